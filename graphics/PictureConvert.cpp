@@ -1,0 +1,18 @@
+#include <algorithm>
+
+#include "graphics/Dib.h"
+
+void ConvertDib24(const Dib& dib, void* pixels, int32_t pitch, int32_t surfaceWidth, int32_t surfaceHeight)
+{
+    const int32_t rows = std::min(dib.m_nHeight, surfaceHeight);
+    const int32_t columns = std::min(dib.m_nWidth, surfaceWidth);
+    for (int32_t i = 0; i < rows; ++i) {
+        const uint8_t* source = dib.m_pBits + static_cast<ptrdiff_t>(i) * dib.m_nStride;
+        auto* destination = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(i) * pitch);
+        for (int32_t j = 0; j < columns; ++j) {
+            const uint8_t* pixel = source + 3 * j;
+            destination[j] = static_cast<uint32_t>(pixel[0]) | static_cast<uint32_t>(pixel[1]) << 8 |
+                             static_cast<uint32_t>(pixel[2]) << 16;
+        }
+    }
+}

@@ -1,0 +1,188 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Ref.h"
+#include "platform/Window.h"
+
+namespace platform {
+
+// A small display device: a presentation chain (primary surface and one back buffer) shown in the game
+// window, and off-screen surfaces in memory. Every pixel is a 32-bit word 0x00RRGGBB.
+
+using Result = int32_t;
+constexpr Result DD_OK = 0;
+constexpr Result DDERR_GENERIC = static_cast<int32_t>(0x80004005u);
+constexpr Result DDERR_INVALIDPARAMS = static_cast<int32_t>(0x80070057u);
+constexpr Result DDERR_INVALIDRECT = static_cast<int32_t>(0x88760096u);
+constexpr Result DDERR_NOTLOCKED = static_cast<int32_t>(0x887601E6u);
+constexpr Result DDERR_SURFACELOST = static_cast<int32_t>(0x887601C2u);
+constexpr Result DDERR_NODC = static_cast<int32_t>(0x887600DEu);
+inline bool Failed(Result result) { return result < 0; }
+
+// Flags, with the values the game has always passed.
+constexpr uint32_t DDSCL_FULLSCREEN = 0x1;
+constexpr uint32_t DDSCL_ALLOWREBOOT = 0x2;
+constexpr uint32_t DDSCL_EXCLUSIVE = 0x10;
+constexpr uint32_t DDSCL_ALLOWMODEX = 0x40;
+constexpr uint32_t DDSCL_MULTITHREADED = 0x400;
+
+constexpr uint32_t DDSD_CAPS = 0x1;
+constexpr uint32_t DDSD_HEIGHT = 0x2;
+constexpr uint32_t DDSD_WIDTH = 0x4;
+constexpr uint32_t DDSD_BACKBUFFERCOUNT = 0x20;
+
+constexpr uint32_t DDSCAPS_BACKBUFFER = 0x4;
+constexpr uint32_t DDSCAPS_COMPLEX = 0x8;
+constexpr uint32_t DDSCAPS_FLIP = 0x10;
+constexpr uint32_t DDSCAPS_OFFSCREENPLAIN = 0x40;
+constexpr uint32_t DDSCAPS_PRIMARYSURFACE = 0x200;
+
+constexpr uint32_t DDBLT_COLORFILL = 0x400;
+constexpr uint32_t DDBLT_KEYSRC = 0x8000;
+constexpr uint32_t DDBLT_WAIT = 0x1000000;
+constexpr uint32_t DDCKEY_SRCBLT = 0x8;
+constexpr uint32_t DDLOCK_WAIT = 0x1;
+constexpr uint32_t DDFLIP_WAIT = 0x1;
+
+struct SurfaceDesc {
+    uint32_t size = 0;  // 124, as the game fills it in
+    uint32_t flags = 0;
+    uint32_t height = 0;
+    uint32_t width = 0;
+    int32_t pitch = 0;         // bytes from one row to the next, set by Lock
+    uint32_t backBufferCount = 0;
+    void* surface = nullptr;   // first pixel of the top row, set by Lock
+    uint32_t caps = 0;
+};
+
+struct BltFx {
+    uint32_t size = 0;  // 100, as the game fills it in
+    uint32_t fillColor = 0;
+};
+
+struct Rgb {
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+};
+
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+
+class Surface;
+
+// Text output onto a surface: the bytes are GBK text, drawn in the given colour with the top left
+// corner of the text at (x, y).
+class TextContext {
+public:
+    explicit TextContext(Surface* surface) : m_surface(surface) {}
+    void SetTextColor(Rgb color) { m_color = color; }
+    void SetBkMode(int mode) { m_bkMode = mode; }
+    bool TextOut(int32_t x, int32_t y, const char* gbkText, int32_t length);
+
+private:
+    Surface* m_surface;
+    Rgb m_color{};
+    int m_bkMode = OPAQUE;
+};
+
+class Clipper {
+public:
+    uint32_t AddRef() { return ++m_refs; }
+    uint32_t Release();
+    // The clip list is a region of rectangles; the game uses one.
+    Result SetClipList(const std::vector<Rect>& rects, uint32_t flags);
+    const std::vector<Rect>& Rects() const { return m_rects; }
+
+private:
+    uint32_t m_refs = 1;
+    std::vector<Rect> m_rects;
+};
+
+class Device;
+
+class Surface {
+public:
+    Surface(Device* device, int32_t width, int32_t height);
+    ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    uint32_t AddRef() { return ++m_refs; }
+    uint32_t Release();
+
+    // Colour fill (DDBLT_COLORFILL with fx) or copy from source (srcRect must lie inside source).
+    // With a clipper the destination is clipped to its rectangles; without one the destination
+    // rectangle must lie inside the surface. A null rectangle means the whole surface.
+    Result Blt(const Rect* destRect, Surface* source, const Rect* sourceRect, uint32_t flags,
+               const BltFx* fx);
+    Result Lock(const Rect* rect, SurfaceDesc* desc, uint32_t flags, void* event);
+    Result Unlock(const Rect* rect);
+    Result SetColorKey(uint32_t flags, uint32_t lowColor, uint32_t highColor);
+    Result SetClipper(Clipper* clipper);
+    Result GetAttachedSurface(uint32_t caps, Surface** attached);
+    // Primary surface only: swaps the back buffer to the front and shows it in the window.
+    Result Flip(Surface* overrideSurface, uint32_t flags);
+    Result GetDC(TextContext** context);
+    Result ReleaseDC(TextContext* context);
+
+    int32_t Width() const { return m_width; }
+    int32_t Height() const { return m_height; }
+    uint32_t* Pixels() { return m_pixels.data(); }
+    const uint32_t* Pixels() const { return m_pixels.data(); }
+    uint32_t PixelAt(int32_t x, int32_t y) const { return m_pixels[static_cast<size_t>(y) * m_width + x]; }
+
+private:
+    friend class Device;
+    Device* m_device;
+    uint32_t m_refs = 1;
+    int32_t m_width;
+    int32_t m_height;
+    std::vector<uint32_t> m_pixels;
+    bool m_hasColorKey = false;
+    uint32_t m_colorKey = 0;
+    bool m_locked = false;
+    Ref<Clipper> m_clipper;
+    Surface* m_backBuffer = nullptr;  // owned by a primary surface
+    bool m_isPrimary = false;
+    TextContext* m_dc = nullptr;
+};
+
+class Device {
+public:
+    Device();
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    uint32_t AddRef() { return ++m_refs; }
+    uint32_t Release();
+
+    Result SetCooperativeLevel(Window* window, uint32_t flags);
+    Result SetDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t refreshRate,
+                          uint32_t flags);
+    Result CreateSurface(const SurfaceDesc* desc, Surface** surface, void* outer);
+    Result CreateClipper(uint32_t flags, Clipper** clipper, void* outer);
+    Result RestoreAllSurfaces();
+
+    // Whether presentation has been lost (the window system reset its render device); surfaces
+    // report DDERR_SURFACELOST until RestoreAllSurfaces. Tests can cause a loss.
+    bool IsLost() const { return m_lost; }
+    void SimulateLoss() { m_lost = true; }
+
+    // Shows the pixels of a primary surface in the window.
+    Result Present(const Surface& primary);
+
+private:
+    struct Presenter;
+    uint32_t m_refs = 1;
+    Window* m_window = nullptr;
+    Presenter* m_presenter = nullptr;
+    bool m_lost = false;
+};
+
+Result DirectDrawCreateEx(Device** device);
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#include "platform/Keyboard.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+namespace {
+
+ScriptedKeyboard* g_scriptedKeyboard = nullptr;
+
+SDL_Scancode ScancodeOf(int virtualKey)
+{
+    switch (virtualKey) {
+    case VK_SPACE: return SDL_SCANCODE_SPACE;
+    case VK_LEFT: return SDL_SCANCODE_LEFT;
+    case VK_UP: return SDL_SCANCODE_UP;
+    case VK_RIGHT: return SDL_SCANCODE_RIGHT;
+    case VK_DOWN: return SDL_SCANCODE_DOWN;
+    case VK_D: return SDL_SCANCODE_D;
+    case VK_E: return SDL_SCANCODE_E;
+    case VK_F: return SDL_SCANCODE_F;
+    case VK_S: return SDL_SCANCODE_S;
+    case VK_RCONTROL: return SDL_SCANCODE_RCTRL;
+    case VK_ESCAPE: return SDL_SCANCODE_ESCAPE;
+    case VK_F1: return SDL_SCANCODE_F1;
+    case VK_F2: return SDL_SCANCODE_F2;
+    case VK_F3: return SDL_SCANCODE_F3;
+    case VK_F4: return SDL_SCANCODE_F4;
+    default: return SDL_SCANCODE_UNKNOWN;
+    }
+}
+
+}  // namespace
+
+bool IsKeyHeld(int virtualKey)
+{
+    if (g_scriptedKeyboard)
+        return g_scriptedKeyboard->held.count(virtualKey) != 0;
+    const SDL_Scancode scancode = ScancodeOf(virtualKey);
+    if (scancode == SDL_SCANCODE_UNKNOWN || !SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
+    const Uint8* state = SDL_GetKeyboardState(nullptr);
+    return state[scancode] != 0;
+}
+
+void UseScriptedKeyboard(ScriptedKeyboard* keyboard)
+{
+    g_scriptedKeyboard = keyboard;
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+struct Rect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;   // exclusive
+    int32_t bottom = 0;  // exclusive
+};
+
+// Starts and stops the window system for the process (the entry's first and last platform steps).
+bool Startup();
+void Shutdown();
+
+// The messages the game's window procedure handles.
+enum WindowMessage : uint32_t {
+    WM_CREATE = 0x0001,
+    WM_DESTROY = 0x0002,
+    WM_SIZE = 0x0005,
+    WM_CLOSE = 0x0010,
+    WM_QUIT = 0x0012,
+    WM_KEYDOWN = 0x0100,
+};
+
+class Window;
+
+struct Message {
+    Window* window = nullptr;
+    uint32_t message = 0;
+    uint64_t wParam = 0;
+    int64_t lParam = 0;
+};
+
+using WindowProc = int64_t (*)(Window* window, uint32_t message, uint64_t wParam, int64_t lParam);
+
+// A borderless window covering the desktop, showing a logical 800 by 600 picture scaled by whole
+// pixels. The procedure receives WM_CREATE before the call returns. Returns nullptr on failure.
+Window* CreateGameWindow(const char* title, int32_t x, int32_t y, int32_t width, int32_t height,
+                         WindowProc proc, void* userData);
+void* GetWindowUserData(const Window* window);
+Rect GetWindowRect(const Window* window);
+void ShowWindow(Window* window, bool show);
+void UpdateWindow(Window* window);
+bool IsWindow(const Window* window);
+void DestroyWindow(Window* window);
+
+// Takes at most one message off the queue (desktop close requests arrive as WM_CLOSE, key presses as
+// WM_KEYDOWN with the virtual key in wParam). Refreshes the window system's input first.
+bool PeekMessage(Message& message);
+void DispatchMessage(const Message& message);
+void PostMessage(Window* window, uint32_t message, uint64_t wParam, int64_t lParam);
+void PostQuitMessage(int32_t exitCode);
+int64_t DefWindowProc(Window* window, uint32_t message, uint64_t wParam, int64_t lParam);
+
+// An information box with an OK button that blocks until it is dismissed. Without a display it returns
+// at once. While a hook is set, the hook gets the text and caption instead and nothing is shown.
+void MessageBox(const std::string& text, const std::string& caption);
+using MessageBoxHook = std::function<void(const std::string& text, const std::string& caption)>;
+void SetMessageBoxHook(MessageBoxHook hook);
+
+}  // namespace platform

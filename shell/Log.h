@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// The folder of the program file, without a trailing '/'; empty when the path holds no '/'.
+std::string GetAppFolder();
+
+// Appends "YYYY-MM-DD HH:MM:SS   " + message + "\r\n" to gamelog.txt in the application folder.
+// Never fails visibly.
+void WriteLog(const std::string& message);

@@ -1,0 +1,6 @@
+#include "shell/WinMain.h"
+
+int main()
+{
+    return WinMain();
+}

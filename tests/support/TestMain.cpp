@@ -1,0 +1,15 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/TempAppFolder.h"
+
+int main(int argc, char** argv)
+{
+    // Tests run without a screen.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new testsupport::QuietMessageBoxes);
+    return RUN_ALL_TESTS();
+}
