@@ -30,6 +30,7 @@ public:
 
 private:
     struct SearchState;
+    void Decide(uint32_t now);
     void BuildMaze();
     void FindPath();
     void DumpPath();
