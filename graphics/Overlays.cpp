@@ -1,0 +1,63 @@
+#include <string>
+
+#include "play/Game.h"
+#include "shell/Log.h"
+
+namespace {
+
+// "Kabloom 开发组" (the Kabloom team), three spaces and "游戏主循环花费时间：" (time taken by the main game
+// loop), as GBK bytes.
+constexpr char kStatusLabel[] =
+    "Kabloom \xBF\xAA\xB7\xA2\xD7\xE9   "
+    "\xD3\xCE\xCF\xB7\xD6\xF7\xD1\xAD\xBB\xB7\xBB\xA8\xB7\xD1\xCA\xB1\xBC\xE4\xA3\xBA";
+// "毫秒" (milliseconds)
+constexpr char kMillisecondsUnit[] = "\xBA\xC1\xC3\xEB";
+
+constexpr platform::Rgb kResultColour{ 255, 0, 0 };
+constexpr platform::Rgb kStatusColour{ 255, 255, 255 };
+constexpr int32_t kResultX = 40;
+constexpr int32_t kResultY = 10;
+constexpr int32_t kStatusX = 40;
+constexpr int32_t kStatusRise = 30;  // the status line starts this far above the bottom of the screen
+
+platform::TextContext* GetContext(platform::Surface* surface)
+{
+    platform::TextContext* context = nullptr;
+    if (surface == nullptr || platform::Failed(surface->GetDC(&context)))
+        return nullptr;
+    return context;
+}
+
+void DrawTextAndRelease(platform::Surface* surface, platform::TextContext* context, platform::Rgb colour, int32_t x,
+                        int32_t y, const std::string& text)
+{
+    context->SetTextColor(colour);
+    context->SetBkMode(platform::TRANSPARENT);
+    context->TextOut(x, y, text.data(), static_cast<int32_t>(text.size()));
+    surface->ReleaseDC(context);
+}
+
+}  // namespace
+
+void Game::ShowResult()
+{
+    if (!DecideResult())
+        return;
+    platform::Surface* back = m_lpddsback.Get();
+    platform::TextContext* context = GetContext(back);
+    if (context == nullptr) {
+        WriteLog("GetDC error");
+        return;
+    }
+    DrawTextAndRelease(back, context, kResultColour, kResultX, kResultY, m_strResult);
+}
+
+void Game::ShowFrameTime(uint32_t milliseconds)
+{
+    platform::Surface* back = m_lpddsback.Get();
+    platform::TextContext* context = GetContext(back);
+    if (context == nullptr)
+        return;
+    const std::string line = kStatusLabel + std::to_string(milliseconds) + kMillisecondsUnit;
+    DrawTextAndRelease(back, context, kStatusColour, kStatusX, m_nScreenHeight - kStatusRise, line);
+}

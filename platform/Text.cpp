@@ -1,0 +1,196 @@
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <string>
+
+#include "platform/Display.h"
+#include "shell/Log.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kFontPixelSize = 16;
+constexpr FcChar32 kChineseProbe = 0x5E73;  // 平, a character every result text needs
+
+struct FontFile {
+    std::string path;
+    int index = 0;
+};
+
+// A font that fontconfig offers for simplified Chinese and that really holds Chinese glyphs.
+bool FindChineseFont(FontFile& found)
+{
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh-cn"));
+    if (pattern == nullptr)
+        return false;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr)
+        return false;
+    FcCharSet* charset = nullptr;
+    FcChar8* file = nullptr;
+    int index = 0;
+    const bool usable = FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch &&
+                        FcCharSetHasChar(charset, kChineseProbe) &&
+                        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+    if (usable) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        found.path = reinterpret_cast<const char*>(file);
+        found.index = index;
+    }
+    FcPatternDestroy(match);
+    return usable;
+}
+
+// The text font and the GBK converter, opened at the first text and kept for the process.
+class TextTools {
+public:
+    TextTools()
+    {
+        m_converter = iconv_open("UTF-8", "GBK");
+        if (TTF_Init() != 0) {
+            WriteLog("TTF_Init error");
+            return;
+        }
+        m_ttfStarted = true;
+        FontFile file;
+        if (FindChineseFont(file))
+            m_font = TTF_OpenFontIndex(file.path.c_str(), kFontPixelSize, file.index);
+        if (m_font == nullptr)
+            WriteLog("Text font not found");
+    }
+    ~TextTools()
+    {
+        if (m_font != nullptr)
+            TTF_CloseFont(m_font);
+        if (m_ttfStarted)
+            TTF_Quit();
+        if (m_converter != reinterpret_cast<iconv_t>(-1))
+            iconv_close(m_converter);
+    }
+    TextTools(const TextTools&) = delete;
+    TextTools& operator=(const TextTools&) = delete;
+
+    TTF_Font* Font() const { return m_font; }
+
+    // GBK bytes as UTF-8; a byte sequence that is not GBK shows as '?'.
+    bool ToUtf8(const char* gbk, size_t length, std::string& utf8)
+    {
+        if (m_converter == reinterpret_cast<iconv_t>(-1))
+            return false;
+        iconv(m_converter, nullptr, nullptr, nullptr, nullptr);
+        std::string out(length * 2 + 4, '\0');
+        char* in = const_cast<char*>(gbk);
+        size_t inLeft = length;
+        char* put = out.data();
+        size_t outLeft = out.size();
+        while (inLeft > 0) {
+            if (iconv(m_converter, &in, &inLeft, &put, &outLeft) != static_cast<size_t>(-1))
+                break;
+            if (errno == E2BIG || outLeft == 0)
+                return false;
+            *put++ = '?';
+            --outLeft;
+            if (errno == EINVAL)
+                break;
+            ++in;
+            --inLeft;
+        }
+        out.resize(out.size() - outLeft);
+        utf8 = std::move(out);
+        return true;
+    }
+
+private:
+    iconv_t m_converter = reinterpret_cast<iconv_t>(-1);
+    bool m_ttfStarted = false;
+    TTF_Font* m_font = nullptr;
+};
+
+TextTools& Tools()
+{
+    static TextTools tools;
+    return tools;
+}
+
+uint32_t Blend(uint32_t under, Rgb colour, uint32_t alpha)
+{
+    const auto channel = [alpha](uint32_t over, uint32_t below) {
+        return (over * alpha + below * (255 - alpha) + 127) / 255;
+    };
+    const uint32_t red = channel(colour.red, (under >> 16) & 0xFF);
+    const uint32_t green = channel(colour.green, (under >> 8) & 0xFF);
+    const uint32_t blue = channel(colour.blue, under & 0xFF);
+    return (red << 16) | (green << 8) | blue;
+}
+
+// Lays the glyphs' coverage over the surface in the colour, clipped to the surface.
+void BlendGlyphs(Surface& surface, const SDL_Surface& glyphs, int32_t x, int32_t y, Rgb colour)
+{
+    for (int32_t gy = 0; gy < glyphs.h; ++gy) {
+        const int32_t sy = y + gy;
+        if (sy < 0 || sy >= surface.Height())
+            continue;
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyphs.pixels) +
+                                                            static_cast<ptrdiff_t>(gy) * glyphs.pitch);
+        uint32_t* target = surface.Pixels() + static_cast<ptrdiff_t>(sy) * surface.Width();
+        for (int32_t gx = 0; gx < glyphs.w; ++gx) {
+            const int32_t sx = x + gx;
+            const uint32_t alpha = row[gx] >> 24;
+            if (sx < 0 || sx >= surface.Width() || alpha == 0)
+                continue;
+            target[sx] = Blend(target[sx], colour, alpha);
+        }
+    }
+}
+
+void FillBox(Surface& surface, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t pixel)
+{
+    for (int32_t sy = std::max(y, 0); sy < std::min(y + height, surface.Height()); ++sy) {
+        for (int32_t sx = std::max(x, 0); sx < std::min(x + width, surface.Width()); ++sx)
+            surface.Pixels()[static_cast<ptrdiff_t>(sy) * surface.Width() + sx] = pixel;
+    }
+}
+
+constexpr uint32_t kOpaqueBackground = 0xFFFFFF;  // the text background of an opaque context
+
+}  // namespace
+
+bool TextContext::TextOut(int32_t x, int32_t y, const char* gbkText, int32_t length)
+{
+    if (m_surface == nullptr || gbkText == nullptr || length < 0)
+        return false;
+    TextTools& tools = Tools();
+    if (tools.Font() == nullptr)
+        return false;
+    if (length == 0)
+        return true;
+    std::string utf8;
+    if (!tools.ToUtf8(gbkText, static_cast<size_t>(length), utf8))
+        return false;
+    const SDL_Color white{ 255, 255, 255, 255 };
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(tools.Font(), utf8.c_str(), white);
+    if (rendered == nullptr)
+        return false;
+    SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rendered);
+    if (glyphs == nullptr)
+        return false;
+    SDL_LockSurface(glyphs);
+    if (m_bkMode == OPAQUE)
+        FillBox(*m_surface, x, y, glyphs->w, glyphs->h, kOpaqueBackground);
+    BlendGlyphs(*m_surface, *glyphs, x, y, m_color);
+    SDL_UnlockSurface(glyphs);
+    SDL_FreeSurface(glyphs);
+    return true;
+}
+
+}  // namespace platform
