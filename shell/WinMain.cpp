@@ -1,0 +1,95 @@
+#include "shell/WinMain.h"
+
+#include "platform/Keyboard.h"
+#include "play/Game.h"
+#include "shell/Log.h"
+
+namespace {
+
+// The window's size, as the window procedure reads it when the window is made.
+struct ScreenSize {
+    int32_t width = 800;
+    int32_t height = 600;
+};
+
+constexpr int kInitFailedExitCode = 1;
+
+int RunMessageLoop(Game& game)
+{
+    platform::Message message;
+    for (;;) {
+        if (platform::PeekMessage(message)) {
+            if (message.message == platform::WM_QUIT)
+                return static_cast<int>(message.wParam);
+            platform::DispatchMessage(message);
+        }
+        game.Game_Frame();
+    }
+}
+
+}  // namespace
+
+int64_t WndProc(platform::Window* window, uint32_t message, uint64_t wParam, int64_t lParam)
+{
+    switch (message) {
+    case platform::WM_CREATE:
+        if (auto* screen = static_cast<ScreenSize*>(platform::GetWindowUserData(window))) {
+            const platform::Rect rect = platform::GetWindowRect(window);
+            screen->width = rect.right - rect.left;
+            screen->height = rect.bottom - rect.top;
+        }
+        return 0;
+    case platform::WM_DESTROY:
+    case platform::WM_SIZE:
+        return 0;
+    case platform::WM_CLOSE:
+        platform::ShowWindow(window, false);
+        platform::PostQuitMessage(0);
+        return 0;
+    case platform::WM_KEYDOWN:
+        if (wParam == platform::VK_ESCAPE) {
+            WriteLog("WndProc: Escape is press");
+            platform::PostMessage(window, platform::WM_CLOSE, 0, 0);
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return platform::DefWindowProc(window, message, wParam, lParam);
+}
+
+int WinMain()
+{
+    WriteLog("Game begin");
+    platform::Startup();
+
+    ScreenSize screen;
+    platform::Window* const window =
+        platform::CreateGameWindow("Kabloom", 0, 0, screen.width, screen.height, WndProc, &screen);
+    if (window) {
+        platform::ShowWindow(window, true);
+        platform::UpdateWindow(window);
+    }
+
+    Game& game = TheGame();
+    game.m_nScreenWidth = screen.width;
+    game.m_nScreenHeight = screen.height;
+    game.m_hWnd = window;
+
+    // Without a game there is no quit message to take the exit code from.
+    int exitCode = kInitFailedExitCode;
+    if (game.Game_Init()) {
+        exitCode = RunMessageLoop(game);
+    } else {
+        platform::MessageBox("Game init error", "Hint");
+        WriteLog("Game_Init error");
+    }
+
+    game.DDraw_Free();
+    if (window)
+        platform::DestroyWindow(window);
+    platform::Shutdown();
+    WriteLog("Game end\n");
+    return exitCode;
+}
