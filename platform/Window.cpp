@@ -1,0 +1,255 @@
+#include "platform/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/Keyboard.h"
+#include "platform/SdlWindow.h"
+
+namespace platform {
+
+class Window {
+public:
+    SDL_Window* sdlWindow = nullptr;
+    WindowProc proc = nullptr;
+    void* userData = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+namespace {
+
+constexpr uint64_t VK_BACK = 0x08;
+constexpr uint64_t VK_TAB = 0x09;
+constexpr uint64_t VK_RETURN = 0x0D;
+constexpr uint64_t VK_SHIFT = 0x10;
+constexpr uint64_t VK_CONTROL = 0x11;
+constexpr uint64_t VK_MENU = 0x12;
+
+std::vector<Window*> g_windows;
+std::deque<Message> g_queue;
+bool g_quitPending = false;
+int32_t g_quitCode = 0;
+MessageBoxHook g_messageBoxHook;
+
+Window* WindowOfId(uint32_t id)
+{
+    for (Window* window : g_windows) {
+        if (SDL_GetWindowID(window->sdlWindow) == id)
+            return window;
+    }
+    return nullptr;
+}
+
+// Keys carry the virtual-key numbers the game knows; a key without one carries its SDL key code.
+uint64_t VirtualKeyOf(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<uint64_t>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<uint64_t>('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return static_cast<uint64_t>(VK_F1 + (key - SDLK_F1));
+    switch (key) {
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN: return VK_RETURN;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    default: return static_cast<uint32_t>(key);
+    }
+}
+
+// Moves the window system's events that the game handles into the queue and drops the rest.
+void PumpEvents()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            if (!g_windows.empty())
+                PostMessage(g_windows.front(), WM_CLOSE, 0, 0);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                if (Window* window = WindowOfId(event.window.windowID))
+                    PostMessage(window, WM_CLOSE, 0, 0);
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (Window* window = WindowOfId(event.key.windowID))
+                PostMessage(window, WM_KEYDOWN, VirtualKeyOf(event.key.keysym.sym), 0);
+            else if (!g_windows.empty())
+                PostMessage(g_windows.front(), WM_KEYDOWN, VirtualKeyOf(event.key.keysym.sym), 0);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool HasDisplay()
+{
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && SDL_strcasecmp(driver, "dummy") == 0)
+        return false;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        const char* current = SDL_GetCurrentVideoDriver();
+        if (current && std::strcmp(current, "dummy") == 0)
+            return false;
+    }
+    return SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+SDL_Window* SdlWindowOf(const Window* window)
+{
+    return IsWindow(window) ? window->sdlWindow : nullptr;
+}
+
+bool Startup()
+{
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void Shutdown()
+{
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Window* CreateGameWindow(const char* title, int32_t x, int32_t y, int32_t width, int32_t height,
+                         WindowProc proc, void* userData)
+{
+    if (!proc || width < 1 || height < 1)
+        return nullptr;
+    SDL_Window* sdlWindow = SDL_CreateWindow(title, x, y, width, height,
+                                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+    if (!sdlWindow)
+        return nullptr;
+    Window* window = new Window { sdlWindow, proc, userData, width, height };
+    g_windows.push_back(window);
+    // As on the desktop the game came from, a procedure that refuses its creation message refuses
+    // the window.
+    if (proc(window, WM_CREATE, 0, 0) == -1) {
+        DestroyWindow(window);
+        return nullptr;
+    }
+    return window;
+}
+
+void* GetWindowUserData(const Window* window)
+{
+    return IsWindow(window) ? window->userData : nullptr;
+}
+
+Rect GetWindowRect(const Window* window)
+{
+    if (!IsWindow(window))
+        return {};
+    return { 0, 0, window->width, window->height };
+}
+
+void ShowWindow(Window* window, bool show)
+{
+    if (!IsWindow(window))
+        return;
+    if (show)
+        SDL_ShowWindow(window->sdlWindow);
+    else
+        SDL_HideWindow(window->sdlWindow);
+}
+
+void UpdateWindow(Window*)
+{
+    // The picture is shown by the display device; there is nothing of the window's own to paint.
+}
+
+bool IsWindow(const Window* window)
+{
+    return window && std::find(g_windows.begin(), g_windows.end(), window) != g_windows.end();
+}
+
+void DestroyWindow(Window* window)
+{
+    if (!IsWindow(window))
+        return;
+    window->proc(window, WM_DESTROY, 0, 0);
+    g_windows.erase(std::find(g_windows.begin(), g_windows.end(), window));
+    std::erase_if(g_queue, [window](const Message& message) { return message.window == window; });
+    SDL_DestroyWindow(window->sdlWindow);
+    delete window;
+}
+
+bool PeekMessage(Message& message)
+{
+    PumpEvents();
+    if (!g_queue.empty()) {
+        message = g_queue.front();
+        g_queue.pop_front();
+        return true;
+    }
+    // The quit message comes once everything posted before or after it has been taken.
+    if (g_quitPending) {
+        g_quitPending = false;
+        message = { nullptr, WM_QUIT, static_cast<uint64_t>(static_cast<uint32_t>(g_quitCode)), 0 };
+        return true;
+    }
+    return false;
+}
+
+void DispatchMessage(const Message& message)
+{
+    if (IsWindow(message.window))
+        message.window->proc(message.window, message.message, message.wParam, message.lParam);
+}
+
+void PostMessage(Window* window, uint32_t message, uint64_t wParam, int64_t lParam)
+{
+    if (window && !IsWindow(window))
+        return;
+    g_queue.push_back({ window, message, wParam, lParam });
+}
+
+void PostQuitMessage(int32_t exitCode)
+{
+    g_quitPending = true;
+    g_quitCode = exitCode;
+}
+
+int64_t DefWindowProc(Window*, uint32_t, uint64_t, int64_t)
+{
+    return 0;
+}
+
+void MessageBox(const std::string& text, const std::string& caption)
+{
+    if (g_messageBoxHook) {
+        g_messageBoxHook(text, caption);
+        return;
+    }
+    if (!HasDisplay())
+        return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr);
+}
+
+void SetMessageBoxHook(MessageBoxHook hook)
+{
+    g_messageBoxHook = std::move(hook);
+}
+
+}  // namespace platform
