@@ -19,7 +19,8 @@ public:
     bool IsElement() const;
     bool IsAttribute() const { return static_cast<bool>(m_attribute); }
 
-    // First node in document order that the location selects, asked of this node.
+    // First node in document order that the location (an XPath expression) selects, asked of this node.
+    // A location that is not a node selection raises pugi::xpath_exception.
     XmlNode SelectSingleNode(const std::string& location) const;
     // An element's text is all the text below it joined in document order; an attribute's is its value.
     std::string Text() const;
@@ -34,6 +35,8 @@ private:
 class XmlDocument {
 public:
     // False when the file cannot be read or is not well-formed; the document is then empty.
+    // White-space-only text is not kept; comments and processing instructions are. Raises
+    // std::bad_alloc when memory runs out.
     bool Load(const std::string& path);
     // A location starting with the root element's name is asked of the document.
     XmlNode SelectSingleNode(const std::string& location) const;
