@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/Keyboard.h"
+#include "platform/Window.h"
+#include "support/TempAppFolder.h"
+
+namespace {
+
+using namespace platform;
+
+struct Received {
+    uint32_t message;
+    uint64_t wParam;
+    Rect rect;
+};
+std::vector<Received> g_received;
+
+int64_t RecordMessages(Window* window, uint32_t message, uint64_t wParam, int64_t lParam)
+{
+    g_received.push_back({ message, wParam, GetWindowRect(window) });
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+int64_t RefuseCreation(Window*, uint32_t message, uint64_t, int64_t)
+{
+    return message == WM_CREATE ? -1 : 0;
+}
+
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Startup()) << SDL_GetError();
+        g_received.clear();
+        window = CreateGameWindow("Kabloom", 0, 0, 800, 600, &RecordMessages, &userData);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        Message stale;
+        while (PeekMessage(stale)) {
+        }
+    }
+
+    void TearDown() override
+    {
+        DestroyWindow(window);
+        Shutdown();
+    }
+
+    std::vector<Message> TakeAll()
+    {
+        std::vector<Message> taken;
+        Message message;
+        while (PeekMessage(message))
+            taken.push_back(message);
+        return taken;
+    }
+
+    int userData = 0;
+    Window* window = nullptr;
+};
+
+TEST_F(WindowTest, ProcedureGetsTheCreationMessageWithTheWindowSize)
+{
+    ASSERT_EQ(g_received.size(), 1u);
+    EXPECT_EQ(g_received[0].message, WM_CREATE);
+    EXPECT_EQ(g_received[0].rect.left, 0);
+    EXPECT_EQ(g_received[0].rect.top, 0);
+    EXPECT_EQ(g_received[0].rect.right, 800);
+    EXPECT_EQ(g_received[0].rect.bottom, 600);
+    EXPECT_EQ(GetWindowUserData(window), &userData);
+    EXPECT_TRUE(IsWindow(window));
+}
+
+TEST_F(WindowTest, RefusedCreationGivesNoWindow)
+{
+    EXPECT_EQ(CreateGameWindow("Kabloom", 0, 0, 800, 600, &RefuseCreation, nullptr), nullptr);
+}
+
+TEST_F(WindowTest, MessagesComeOneAtATimeInPostOrderAndQuitLast)
+{
+    PostMessage(window, WM_KEYDOWN, 1, 0);
+    PostMessage(window, WM_CLOSE, 0, 0);
+    PostQuitMessage(7);
+    PostMessage(window, WM_KEYDOWN, 2, 0);
+
+    Message message;
+    ASSERT_TRUE(PeekMessage(message));
+    EXPECT_EQ(message.message, WM_KEYDOWN);
+    EXPECT_EQ(message.wParam, 1u);
+    EXPECT_EQ(message.window, window);
+    ASSERT_TRUE(PeekMessage(message));
+    EXPECT_EQ(message.message, WM_CLOSE);
+    ASSERT_TRUE(PeekMessage(message));
+    EXPECT_EQ(message.message, WM_KEYDOWN);
+    EXPECT_EQ(message.wParam, 2u);
+    ASSERT_TRUE(PeekMessage(message));
+    EXPECT_EQ(message.message, WM_QUIT);
+    EXPECT_EQ(message.wParam, 7u);
+    EXPECT_FALSE(PeekMessage(message));
+}
+
+TEST_F(WindowTest, DispatchCallsTheProcedure)
+{
+    PostMessage(window, WM_KEYDOWN, VK_F2, 0);
+    Message message;
+    ASSERT_TRUE(PeekMessage(message));
+    g_received.clear();
+    DispatchMessage(message);
+    ASSERT_EQ(g_received.size(), 1u);
+    EXPECT_EQ(g_received[0].message, WM_KEYDOWN);
+    EXPECT_EQ(g_received[0].wParam, static_cast<uint64_t>(VK_F2));
+}
+
+TEST_F(WindowTest, KeyPressesArriveAsVirtualKeys)
+{
+    const struct {
+        SDL_Keycode key;
+        uint64_t virtualKey;
+    } cases[] = { { SDLK_ESCAPE, 0x1B }, { SDLK_F1, 0x70 }, { SDLK_F4, 0x73 }, { SDLK_e, 'E' },
+                  { SDLK_LEFT, VK_LEFT }, { SDLK_DOWN, VK_DOWN }, { SDLK_SPACE, VK_SPACE } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.virtualKey);
+        SDL_Event event {};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = c.key;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        const std::vector<Message> taken = TakeAll();
+        ASSERT_EQ(taken.size(), 1u);
+        EXPECT_EQ(taken[0].window, window);
+        EXPECT_EQ(taken[0].message, WM_KEYDOWN);
+        EXPECT_EQ(taken[0].wParam, c.virtualKey);
+    }
+}
+
+TEST_F(WindowTest, DesktopCloseRequestArrivesAsCloseAndOtherEventsAreDropped)
+{
+    SDL_Event motion {};
+    motion.type = SDL_MOUSEMOTION;
+    ASSERT_EQ(SDL_PushEvent(&motion), 1);
+    SDL_Event quit {};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    const std::vector<Message> taken = TakeAll();
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].window, window);
+    EXPECT_EQ(taken[0].message, WM_CLOSE);
+}
+
+TEST_F(WindowTest, DestroyedWindowIsGoneWithItsMessages)
+{
+    PostMessage(window, WM_KEYDOWN, 1, 0);
+    g_received.clear();
+    DestroyWindow(window);
+    ASSERT_EQ(g_received.size(), 1u);
+    EXPECT_EQ(g_received[0].message, WM_DESTROY);
+    EXPECT_FALSE(IsWindow(window));
+    PostMessage(window, WM_CLOSE, 0, 0);
+    Message message;
+    EXPECT_FALSE(PeekMessage(message));
+    window = nullptr;
+}
+
+TEST(MessageBoxTest, HookGetsTextAndCaptionInsteadOfABox)
+{
+    testsupport::TakeMessageBoxes();
+    MessageBox("Game init error", "Hint");
+    const std::vector<testsupport::ShownMessageBox> shown = testsupport::TakeMessageBoxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Game init error");
+    EXPECT_EQ(shown[0].caption, "Hint");
+}
+
+}  // namespace
