@@ -26,6 +26,9 @@ GAME_PID=$!
 
 window=$(wait_for_window Kabloom 30) || fail "no game window"
 sleep 1
+if xdotool search --name '^Hint$' >/dev/null 2>&1; then
+  fail "the game did not start: it shows a Hint box"
+fi
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --clearmodifiers Escape
 wait_for_exit "$GAME_PID" 30 || fail "the game did not end on Escape"
