@@ -1,0 +1,45 @@
+#include "map/GameMap.h"
+
+#include "play/Game.h"
+#include "shell/Log.h"
+
+namespace {
+
+// Copies a cell picture, keyed, so that it covers its square and reaches LeftCells squares to the left
+// and TopCells squares up.
+bool DrawCell(const GameMap& map, const CellType& cell, int32_t row, int32_t column, platform::Surface* destination)
+{
+    const int32_t x = (map.m_nOffsetX + column - cell.LeftCells) * map.m_nCellWidth;
+    const int32_t y = (map.m_nOffsetY + row - cell.TopCells) * map.m_nCellHeight;
+    const int32_t width = cell.Bitmap ? cell.Bitmap->m_nWidth : 0;
+    const int32_t height = cell.Bitmap ? cell.Bitmap->m_nHeight : 0;
+    return TheGame().DDraw_Blit(cell.lpddsCell.Get(), x, y, width, height, destination, 1);
+}
+
+}  // namespace
+
+// Row by row from the top, left to right, each square's background just before its cell: a picture
+// that reaches left or up lies over squares already drawn and is not covered by later backgrounds.
+bool GameMap::DrawMap(platform::Surface* destination)
+{
+    const CellType* background = FindCellType(m_nBackgroundIndex);
+    if (!background) {
+        WriteLog("Can not find background cell");
+        return false;
+    }
+    for (int32_t row = 0; row < m_nRows; ++row) {
+        for (int32_t column = 0; column < m_nColumns; ++column) {
+            if (!DrawCell(*this, *background, row, column, destination))
+                return false;
+            const int32_t nCellIndex = m_ppGrid[row][column];
+            const CellType* cell = FindCellType(nCellIndex);
+            if (!cell) {
+                WriteLog("nCellIndex>m_vtBitmap size");
+                continue;
+            }
+            if (!DrawCell(*this, *cell, row, column, destination))
+                return false;
+        }
+    }
+    return true;
+}
