@@ -1,0 +1,16 @@
+# cmake -DSOURCE=dir -DDESTINATION=dir -DNAMES="a.map|b.map|" -P StageMaps.cmake
+cmake_minimum_required(VERSION 3.25)
+# Copies the maps and removes every other entry of the destination, so it holds exactly these maps.
+string(REPLACE "|" ";" names "${NAMES}")
+list(FILTER names EXCLUDE REGEX "^$")
+file(MAKE_DIRECTORY "${DESTINATION}")
+file(GLOB staged LIST_DIRECTORIES true "${DESTINATION}/*" "${DESTINATION}/.*")
+foreach(entry IN LISTS staged)
+  get_filename_component(name "${entry}" NAME)
+  if(NOT name IN_LIST names)
+    file(REMOVE_RECURSE "${entry}")
+  endif()
+endforeach()
+foreach(name IN LISTS names)
+  file(COPY_FILE "${SOURCE}/${name}" "${DESTINATION}/${name}")
+endforeach()
