@@ -1,0 +1,148 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "map/GameMap.h"
+#include "support/TempAppFolder.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testsupport::TempAppFolder;
+
+constexpr int32_t kBefore = 7;            // every square holds this before the load
+constexpr int32_t kBackgroundBefore = 9;  // and this is the background index
+
+using Grid = std::vector<std::vector<int32_t>>;
+
+Grid GridBefore()
+{
+    return Grid(13, std::vector<int32_t>(15, kBefore));
+}
+
+// Row r, column c holds r * 15 + c.
+std::string NumberedRow(int row, int columns = 15)
+{
+    std::string line;
+    for (int column = 0; column < columns; ++column)
+        line += (column ? "-" : "") + std::to_string(row * 15 + column);
+    return line;
+}
+
+std::string NumberedMap(const std::string& lineEnd)
+{
+    std::string text = "3" + lineEnd;
+    for (int row = 0; row < 13; ++row)
+        text += NumberedRow(row) + lineEnd;
+    return text;
+}
+
+Grid NumberedGrid()
+{
+    Grid grid = GridBefore();
+    for (int row = 0; row < 13; ++row)
+        for (int column = 0; column < 15; ++column)
+            grid[row][column] = row * 15 + column;
+    return grid;
+}
+
+// The grid before the load with the first values of some rows replaced.
+Grid With(std::vector<std::pair<int, std::vector<int32_t>>> rows)
+{
+    Grid grid = GridBefore();
+    for (const auto& [row, values] : rows)
+        for (size_t column = 0; column < values.size(); ++column)
+            grid[row][column] = values[column];
+    return grid;
+}
+
+struct LoadCase {
+    const char* name;
+    std::optional<std::string> file;  // none: no file at all
+    bool loaded;
+    int32_t background;
+    Grid grid;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::vector<LoadCase> LoadCases()
+{
+    const std::string spaces196(196, ' ');
+    const std::string spaces194(194, ' ');
+    return {
+        { "WellFormed", NumberedMap("\n"), true, 3, NumberedGrid() },
+        { "CrLfLineEnds", NumberedMap("\r\n"), true, 3, NumberedGrid() },
+        { "LastLineWithoutLineFeed", "3\n" + NumberedRow(0), true, 3, With({ { 0, NumberedGrid()[0] } }) },
+        { "OneNumberOnARow", "3\n5\n", true, 3, With({ { 0, { 5 } } }) },
+        { "SixteenNumbersKeepFifteen", "3\n" + NumberedRow(0, 16) + "\n", true, 3, With({ { 0, NumberedGrid()[0] } }) },
+        { "TrailingDashIsHarmless", "3\n1-2-\n", true, 3, With({ { 0, { 1, 2 } } }) },
+        { "LeadingDashIsASignAndEndsTheLine", "3\n-4-5-6\n", true, 3, With({ { 0, { -4 } } }) },
+        { "DoubleDashMakesTheNextNumberNegativeAndEndsTheLine", "3\n1--5-6\n", true, 3, With({ { 0, { 1, -5 } } }) },
+        { "SpacesBeforeNumbersAreSkipped", "  3\n 1- 2-\t3\n", true, 3, With({ { 0, { 1, 2, 3 } } }) },
+        { "PieceWithoutDigitsReadsAsZero", "x\n1-ab-3\n", true, 0, With({ { 0, { 1, 0, 3 } } }) },
+        { "EmptyRowLineKeepsItsRow", "3\n\n1\n", true, 3, With({ { 1, { 1 } } }) },
+        { "EmptyRowLineWithCrLfKeepsItsRow", "3\r\n\r\n1\r\n", true, 3, With({ { 1, { 1 } } }) },
+        { "LineOf199CharactersIsReadWhole", "3\n" + spaces194 + "12345\n6\n", true, 3, With({ { 0, { 12345 } }, { 1, { 6 } } }) },
+        // cut after 199 characters: the number is read as 123, and no later line is read
+        { "LongLineIsCutAndLaterLinesReadEmpty", "3\n" + spaces196 + "123456" + std::string(48, '-') + "\n4\n5\n", true, 3,
+          With({ { 0, { 123 } } }) },
+        { "LongFirstLineLeavesTheGrid", std::string(210, '1') + "\n" + NumberedRow(0) + "\n", true, 0, GridBefore() },
+        { "EmptyFile", "", true, 0, GridBefore() },
+        { "MissingFile", std::nullopt, false, kBackgroundBefore, GridBefore() },
+    };
+}
+
+class MapLoaderTest : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(MapLoaderTest, Loads)
+{
+    const LoadCase& c = GetParam();
+    TempAppFolder folder;
+    if (c.file)
+        folder.Write("map/test.map", *c.file);
+    GameMap map;
+    map.m_ppGrid = GridBefore();
+    map.m_nBackgroundIndex = kBackgroundBefore;
+
+    EXPECT_EQ(map.LoadMap(folder.PathOf("map/test.map")), c.loaded);
+    EXPECT_EQ(map.m_nBackgroundIndex, c.background);
+    EXPECT_EQ(map.m_ppGrid, c.grid);
+    if (c.loaded)
+        EXPECT_THAT(folder.LogMessages(), IsEmpty());
+    else
+        EXPECT_THAT(folder.LogMessages(), ElementsAre("Load map file error"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MapLoaderTest, testing::ValuesIn(LoadCases()),
+                         [](const testing::TestParamInfo<LoadCase>& test) { return std::string(test.param.name); });
+
+TEST(MapLoader, AFolderIsNoMapFile)
+{
+    TempAppFolder folder;
+    folder.MakeFolder("map/folder.map");
+    GameMap map;
+    EXPECT_FALSE(map.LoadMap(folder.PathOf("map/folder.map")));
+    EXPECT_THAT(folder.LogMessages(), ElementsAre("Load map file error"));
+}
+
+TEST(MapLoader, AFreshGridIsClearedAndKeepsItsSize)
+{
+    TempAppFolder folder;
+    folder.Write("map/test.map", "3\n1-2-3-4-5-6-7-8-9-10-11-12-13-14-15-16-17\n");
+    GameMap map;
+    EXPECT_EQ(map.m_ppGrid, Grid(13, std::vector<int32_t>(15, 0)));
+    ASSERT_TRUE(map.LoadMap(folder.PathOf("map/test.map")));
+    ASSERT_EQ(map.m_ppGrid.size(), 13u);
+    for (const auto& row : map.m_ppGrid)
+        EXPECT_EQ(row.size(), 15u);
+    EXPECT_EQ(map.m_ppGrid[0][14], 15);
+    EXPECT_EQ(map.m_ppGrid[1][0], 0);
+}
+
+}  // namespace
