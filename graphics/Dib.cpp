@@ -81,6 +81,8 @@ bool IsAcceptedBitCount(uint32_t bitCount, uint32_t compression)
 
 void ReverseRows(uint8_t* rows, int32_t stride, int32_t height)
 {
+    if (stride == 0)
+        return;  // rows of no bytes, however many
     for (int32_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
         uint8_t* topRow = rows + static_cast<ptrdiff_t>(top) * stride;
         uint8_t* bottomRow = rows + static_cast<ptrdiff_t>(bottom) * stride;

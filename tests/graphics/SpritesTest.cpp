@@ -1,0 +1,197 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "config/GameConfig.h"
+#include "play/Game.h"
+#include "support/Bmp.h"
+#include "support/GameData.h"
+#include "support/TempAppFolder.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testsupport::TempAppFolder;
+namespace colours = testsupport::colours;
+
+void ReplaceOnce(std::string& text, const std::string& what, const std::string& with)
+{
+    const size_t at = text.find(what);
+    ASSERT_NE(at, std::string::npos) << what;
+    text.replace(at, what.size(), with);
+}
+
+// An 8-bit picture with a grey colour table, every pixel colour 1.
+std::string MakeBmp8(int32_t width, int32_t height)
+{
+    std::string bmp = testsupport::MakeSolidBmp24(width, height, 0);
+    const uint32_t stride = (static_cast<uint32_t>(width) + 3) / 4 * 4;
+    std::string rows(stride * static_cast<uint32_t>(height), '\x01');
+    std::string table;
+    for (int i = 0; i < 256; ++i)
+        table += std::string(3, static_cast<char>(i)) + '\0';
+    std::string file = bmp.substr(0, 54) + table + rows;
+    const uint32_t size = static_cast<uint32_t>(file.size());
+    for (int b = 0; b < 4; ++b)
+        file[static_cast<size_t>(2 + b)] = static_cast<char>(size >> (8 * b));
+    file[28] = 8;
+    return file;
+}
+
+class SpritesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RenewConfig();
+        RenewGame();
+        testsupport::WriteGameData(m_folder);
+        m_config = testsupport::TestConfigXml();
+        ASSERT_FALSE(platform::Failed(platform::DirectDrawCreateEx(TheGame().m_lpdd.Put())));
+    }
+    void TearDown() override
+    {
+        RenewGame();
+        RenewConfig();
+    }
+
+    void LoadConfig()
+    {
+        m_folder.Write("Config.xml", m_config);
+        ASSERT_TRUE(TheConfig().Init());
+    }
+
+    TempAppFolder m_folder;
+    std::string m_config;
+};
+
+TEST_F(SpritesTest, EverySetLoadsFromTheFullData)
+{
+    LoadConfig();
+    Game& game = TheGame();
+    EXPECT_TRUE(game.PlayerSurface_Init());
+    EXPECT_TRUE(game.BombSurface_Init());
+    EXPECT_TRUE(game.ControlPanelSurface_Init());
+    EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
+    for (int picture = 0; picture < PlayerPictureCount; ++picture) {
+        for (int set = 0; set < PlayerSetCount; ++set) {
+            const platform::Surface* surface = game.m_lpddsPlayer[set][picture].Get();
+            ASSERT_TRUE(surface);
+            EXPECT_EQ(surface->Width(), 40);
+            EXPECT_EQ(surface->Height(), 80);
+        }
+        EXPECT_EQ(game.m_lpddsPlayer[RedSet][picture]->PixelAt(39, 79), colours::RedPicture(picture));
+        EXPECT_EQ(game.m_lpddsPlayer[GreenSet][picture]->PixelAt(0, 0), colours::GreenPicture(picture));
+    }
+    const uint32_t bombColours[] = { colours::BombStart, colours::BombAct, colours::BombMStop, colours::BombRStop,
+                                     colours::BombCStop };
+    for (int picture = 0; picture < BombPictureCount; ++picture) {
+        ASSERT_TRUE(game.m_lpddsBomb[picture]);
+        EXPECT_EQ(game.m_lpddsBomb[picture]->PixelAt(20, 70), bombColours[picture]);
+    }
+    ASSERT_TRUE(game.m_lpddsControlPanel);
+    EXPECT_EQ(game.m_lpddsControlPanel->Width(), 160);
+    EXPECT_EQ(game.m_lpddsControlPanel->Height(), 600);
+    EXPECT_EQ(game.m_lpddsControlPanel->PixelAt(159, 599), colours::Panel);
+
+    EXPECT_TRUE(game.PlayerSurface_Free());
+    EXPECT_TRUE(game.BombSurface_Free());
+    for (const auto& set : game.m_lpddsPlayer)
+        for (const auto& surface : set)
+            EXPECT_FALSE(surface);
+    for (const auto& surface : game.m_lpddsBomb)
+        EXPECT_FALSE(surface);
+}
+
+TEST_F(SpritesTest, MissingCStopIsLoggedAndTheRestLoads)
+{
+    ReplaceOnce(m_config, "<CStop Bitmap=\"blast_end.bmp\"/>", "");
+    LoadConfig();
+    EXPECT_TRUE(TheGame().BombSurface_Init());
+    EXPECT_THAT(m_folder.LogMessages(), ElementsAre("Player node path not find: Config//Bombs//CStop"));
+    EXPECT_FALSE(TheGame().m_lpddsBomb[BombCStop]);
+    for (int picture = BombStart; picture < BombCStop; ++picture)
+        EXPECT_TRUE(TheGame().m_lpddsBomb[picture]);
+}
+
+TEST_F(SpritesTest, MissingControlPanelFailsWithItsLines)
+{
+    ReplaceOnce(m_config, "<ControlPanel Bitmap=\"panel.bmp\"/>", "");
+    LoadConfig();
+    EXPECT_FALSE(TheGame().ControlPanelSurface_Init());
+    EXPECT_FALSE(TheGame().m_lpddsControlPanel);
+    EXPECT_THAT(m_folder.LogMessages(),
+                ElementsAre("Player node path not find: Config//ControlPanel", "ControlPanel Surface Init error"));
+}
+
+TEST_F(SpritesTest, GreenWithoutLeft2LoadsTheOtherFifteen)
+{
+    ReplaceOnce(m_config, "Left2=\"greenLeft2.bmp\"", "");
+    LoadConfig();
+    EXPECT_TRUE(TheGame().PlayerSurface_Init());
+    EXPECT_THAT(m_folder.LogMessages(), ElementsAre("Player node tag not find: @Left2"));
+    for (int set = 0; set < PlayerSetCount; ++set)
+        for (int picture = 0; picture < PlayerPictureCount; ++picture)
+            EXPECT_EQ(static_cast<bool>(TheGame().m_lpddsPlayer[set][picture]), set != GreenSet || picture != Left2);
+}
+
+TEST_F(SpritesTest, UnloadablePictureIsLoggedWithItsFullPath)
+{
+    ReplaceOnce(m_config, "bomb_act.bmp", "gone.bmp");
+    ReplaceOnce(m_config, "blast_centre.bmp", "");
+    LoadConfig();
+    EXPECT_TRUE(TheGame().BombSurface_Init());
+    EXPECT_THAT(m_folder.LogMessages(),
+                ElementsAre("player surface Load_Bitmap_File error\xA3\xBA" + m_folder.PathOf("Image/gone.bmp"),
+                            "player surface Load_Bitmap_File error\xA3\xBA" + m_folder.PathOf("Image/")));
+    EXPECT_FALSE(TheGame().m_lpddsBomb[BombAct]);
+    EXPECT_FALSE(TheGame().m_lpddsBomb[BombMStop]);
+}
+
+TEST_F(SpritesTest, EightBitPictureGivesASurfaceQuietly)
+{
+    m_folder.Write("Image/redUp1.bmp", MakeBmp8(40, 80));
+    LoadConfig();
+    const platform::Ref<platform::Surface> surface = TheGame().LoadSpriteSurface("Config//Players//Red", "@Up1", 40, 80);
+    EXPECT_TRUE(surface);
+    EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
+}
+
+TEST_F(SpritesTest, PictureIsCutToItsSurface)
+{
+    const auto colour = [](int32_t x, int32_t y) { return static_cast<uint32_t>(x << 8 | y); };
+    m_folder.Write("Image/bomb_start.bmp", testsupport::MakeBmp24(70, 100, colour));
+    m_folder.Write("Image/bomb_act.bmp", testsupport::MakeSolidBmp24(40, 40, 0xABCDEF));
+    LoadConfig();
+    const platform::Ref<platform::Surface> large = TheGame().LoadSpriteSurface("Config//Bombs//Start", "@Bitmap", 40, 80);
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->PixelAt(0, 0), colour(0, 0));
+    EXPECT_EQ(large->PixelAt(39, 79), colour(39, 79));
+    EXPECT_EQ(large->PixelAt(5, 60), colour(5, 60));
+    const platform::Ref<platform::Surface> small = TheGame().LoadSpriteSurface("Config//Bombs//Act", "@Bitmap", 40, 80);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->PixelAt(39, 39), 0xABCDEFu);
+}
+
+TEST_F(SpritesTest, BlackIsTheColourKey)
+{
+    m_folder.Write("Image/panel.bmp", testsupport::MakeBmp24(160, 600, [](int32_t x, int32_t) {
+        return x == 0 ? 0x000000u : 0x000001u;
+    }));
+    LoadConfig();
+    Game& game = TheGame();
+    ASSERT_TRUE(game.ControlPanelSurface_Init());
+    const platform::Ref<platform::Surface> destination = game.DDraw_CreateSurface(2, 1, 0, 0);
+    ASSERT_TRUE(destination);
+    game.DDraw_FillSurface(destination.Get(), 0x777777, nullptr);
+    ASSERT_TRUE(game.DDraw_Blit(game.m_lpddsControlPanel.Get(), 0, 0, 2, 1, destination.Get(), 1));
+    EXPECT_EQ(destination->PixelAt(0, 0), 0x777777u);
+    EXPECT_EQ(destination->PixelAt(1, 0), 0x000001u);
+}
+
+TEST_F(SpritesTest, NoDocumentGivesNothingAndNoLine)
+{
+    EXPECT_FALSE(TheGame().LoadSpriteSurface("Config//ControlPanel", "@Bitmap", 160, 600));
+    EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
+}
+
+}  // namespace
