@@ -59,6 +59,18 @@ bool Game::DDraw_Init()
 
 bool Game::DDraw_Free()
 {
+    if (!m_GameMap.FreeCellSurface()) {
+        WriteLog("Map FreeCellSurface error");
+        return false;
+    }
+    if (!PlayerSurface_Free()) {
+        WriteLog("PlayerSurface Free error");
+        return false;
+    }
+    if (!BombSurface_Free()) {
+        WriteLog("BombSurface Free error");
+        return false;
+    }
     m_lpddsControlPanel.Reset();
 
     // The clipper goes with the back buffer it was made for.

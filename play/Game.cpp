@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "config/GameConfig.h"
 #include "play/ResultTexts.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -70,6 +71,22 @@ bool Game::Game_Init()
         WriteLog("DDraw_Init error");
         return false;
     }
+    if (!m_GameMap.LoadCellSurface()) {
+        WriteLog("LoadCellSurface error");
+        return false;
+    }
+    if (!PlayerSurface_Init()) {
+        WriteLog("PlayerSurface Init error");
+        return false;
+    }
+    if (!BombSurface_Init()) {
+        WriteLog("BombSurface Init error");
+        return false;
+    }
+    if (!ControlPanelSurface_Init()) {
+        WriteLog("ControlPanelSurface Init error");
+        return false;
+    }
 
     const Player first;
     const Player second;
@@ -97,9 +114,14 @@ bool Game::GameStatus_Init()
     }
     std::srand(platform::GetTickCount());
     const std::string& name = names[static_cast<size_t>(std::rand()) % names.size()];
-    (void)name;
+    if (!m_GameMap.LoadMap(folder + "/" + name)) {
+        WriteLog("LoadMap error");
+        return false;
+    }
 
+    const GameConfig& config = TheConfig();
     m_ComputerOpponent.m_nSide = 1;
+    m_ComputerOpponent.m_nStepInterval = config.GetStepInterval();
     m_ComputerOpponent.m_nColumn = 0;
     m_ComputerOpponent.m_nRow = 0;
     m_ComputerOpponent.m_bHit = 0;
@@ -109,11 +131,15 @@ bool Game::GameStatus_Init()
         Player& player = m_vtPlayer[i];
         player.m_nSide = i == 0 ? 0 : 1;
         player.m_bMainPlayer = i == 0 ? 1 : 0;
+        player.m_nStepInterval = static_cast<uint32_t>(config.GetStepInterval());
         player.m_nRow = i == 0 ? m_GameMap.m_nRows - 1 : 0;
         player.m_nColumn = 0;
         player.m_bHit = 0;
         player.m_BombList.Reset();
         player.m_BombList.m_pPlayer = &player;
+        player.m_BombList.m_dwBombInterval = static_cast<uint32_t>(config.GetBombInterval());
+        player.m_BombList.m_dwChangeInterval = static_cast<uint32_t>(config.GetBombChangeInterval());
+        player.m_BombList.m_dwPowerInterval = static_cast<uint32_t>(config.GetBombPowerInterval());
         player.m_nFacing = FacingDown;
     }
 
@@ -190,6 +216,7 @@ bool Game::Game_Frame()
 
     platform::Surface* const back = m_lpddsback.Get();
     DDraw_FillSurface(back, kBackgroundColour, nullptr);
+    m_GameMap.DrawMap(back);
     for (Player& player : m_vtPlayer) {
         if (player.m_bMainPlayer || m_bTwoPlayer == 1) {
             player.UpdatePlayer(back);

@@ -1,5 +1,6 @@
 #include "shell/WinMain.h"
 
+#include "config/GameConfig.h"
 #include "platform/Keyboard.h"
 #include "play/Game.h"
 #include "shell/Log.h"
@@ -63,6 +64,7 @@ int WinMain()
 {
     WriteLog("Game begin");
     platform::Startup();
+    TheConfig().Init();
 
     ScreenSize screen;
     platform::Window* const window =
@@ -89,6 +91,7 @@ int WinMain()
     game.DDraw_Free();
     if (window)
         platform::DestroyWindow(window);
+    TheConfig().Free();
     platform::Shutdown();
     WriteLog("Game end\n");
     return exitCode;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config/GameConfig.h"
 #include "play/Game.h"
 #include "play/ResultTexts.h"
 #include "platform/Clock.h"
@@ -43,6 +44,8 @@ protected:
         m_clock.now = kStartTick;
         platform::UseScriptedClock(&m_clock);
         platform::UseScriptedKeyboard(&m_keys);
+        RenewConfig();
+        ASSERT_TRUE(TheConfig().Init());
         RenewGame();
         Game().m_hWnd = m_window;
         ASSERT_TRUE(Game().Game_Init()) << Log();
@@ -53,6 +56,7 @@ protected:
     {
         Game().DDraw_Free();
         RenewGame();
+        RenewConfig();
         platform::UseScriptedKeyboard(nullptr);
         platform::UseScriptedClock(nullptr);
         platform::DestroyWindow(m_window);
@@ -314,6 +318,11 @@ struct ResultCase {
     bool opponentHit;
     const char* expected;  // nullptr: nothing decided
 };
+
+void PrintTo(const ResultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ResultTest : public FrameTest, public testing::WithParamInterface<ResultCase> {};
 
