@@ -84,33 +84,35 @@ void AddPanelPicture(std::vector<NamedPicture>& pictures, TextPainter& text)
     DrawCentred(canvas, text, "KABLOOM", 56, 24, kGold, true);
     DrawCentred(canvas, text, "炸 弹 对 决", 86, 14, kInk, false);
 
-    int y = DrawSection(canvas, text, "游戏", 112, 262, Rgb(96, 104, 170));
+    int y = DrawSection(canvas, text, "游戏", 108, 258, Rgb(96, 104, 170));
     DrawKeyLine(canvas, text, "F1", "新地图", y);
-    DrawKeyLine(canvas, text, "F2", "开始", y + 25);
-    DrawKeyLine(canvas, text, "F3", "暂停 / 继续", y + 50);
-    DrawKeyLine(canvas, text, "F4", "单人 / 双人", y + 75);
-    DrawKeyLine(canvas, text, "Esc", "退出", y + 100);
+    DrawKeyLine(canvas, text, "F2", "开始", y + 24);
+    DrawKeyLine(canvas, text, "F3", "暂停 / 继续", y + 48);
+    DrawKeyLine(canvas, text, "F4", "单人 / 双人", y + 72);
+    DrawKeyLine(canvas, text, "Esc", "退出", y + 96);
 
-    y = DrawSection(canvas, text, "红方", 270, 398, Rgb(200, 48, 48));
+    y = DrawSection(canvas, text, "红方", 264, 390, Rgb(200, 48, 48));
     DrawCharacterHead(canvas, true, 32, static_cast<float>(y + 24), 1.0f);
     DrawKeyCross(canvas, text, "↑", "←", "↓", "→", 106, y);
-    text.Draw(canvas, "放炸弹", 18, y + 52, 13, kInk);
-    int right = DrawKey(canvas, text, "右Ctrl", 66, y + 50);
-    text.Draw(canvas, "双人", right + 5, y + 52, 12, kSoftInk);
-    right = DrawKey(canvas, text, "空格", 66, y + 74);
-    text.Draw(canvas, "单人", right + 5, y + 76, 12, kSoftInk);
+    text.Draw(canvas, "放炸弹", 18, y + 50, 13, kInk);
+    int right = DrawKey(canvas, text, "右Ctrl", 66, y + 48);
+    text.Draw(canvas, "双人", right + 5, y + 50, 12, kSoftInk);
+    right = DrawKey(canvas, text, "空格", 66, y + 72);
+    text.Draw(canvas, "单人", right + 5, y + 74, 12, kSoftInk);
 
-    y = DrawSection(canvas, text, "绿方", 406, 510, Rgb(40, 150, 66));
+    y = DrawSection(canvas, text, "绿方", 396, 500, Rgb(40, 150, 66));
     DrawCharacterHead(canvas, false, 32, static_cast<float>(y + 28), 1.0f);
     DrawKeyCross(canvas, text, "E", "S", "D", "F", 106, y);
-    text.Draw(canvas, "放炸弹", 18, y + 52, 13, kInk);
-    DrawKey(canvas, text, "空格", 66, y + 50);
+    text.Draw(canvas, "放炸弹", 18, y + 50, 13, kInk);
+    DrawKey(canvas, text, "空格", 66, y + 48);
 
-    y = DrawSection(canvas, text, "道具", 518, 590, Rgb(190, 130, 40));
-    DrawMoreBombIcon(canvas, 14, static_cast<float>(y - 4), 34);
-    text.Draw(canvas, "炸弹+1", 46, y + 6, 12, kInk);
-    DrawPowerIcon(canvas, 84, static_cast<float>(y - 4), 34);
-    text.Draw(canvas, "火力+1", 116, y + 6, 12, kInk);
+    y = DrawSection(canvas, text, "道具", 506, 592, Rgb(190, 130, 40));
+    DrawMoreBombIcon(canvas, 14, static_cast<float>(y - 3), 28);
+    right = 48 + text.Draw(canvas, "炸弹 +1", 48, y + 2, 13, kInk);
+    text.Draw(canvas, "多放一颗", right + 6, y + 3, 12, kSoftInk);
+    DrawPowerIcon(canvas, 14, static_cast<float>(y + 25), 28);
+    right = 48 + text.Draw(canvas, "火力 +1", 48, y + 30, 13, kInk);
+    text.Draw(canvas, "炸得更远", right + 6, y + 31, 12, kSoftInk);
 
     pictures.push_back({ "panel.bmp", std::move(canvas) });
 }
