@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "config/GameConfig.h"
+#include "play/Game.h"
+#include "platform/Clock.h"
+#include "platform/Keyboard.h"
+#include "platform/Window.h"
+#include "shell/Log.h"
+#include "shell/WinMain.h"
+#include "support/GameData.h"
+#include "support/TempAppFolder.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The whole program, headless, on the test data, with scripted time and keys: every frame lasts 30
+// ticks, and `act` runs once, in the wait of the frame after the frames given.
+class EntryTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RenewConfig();
+        RenewGame();
+        m_clock.now = 100000;
+        platform::UseScriptedClock(&m_clock);
+        platform::UseScriptedKeyboard(&m_keys);
+    }
+
+    void TearDown() override
+    {
+        platform::UseScriptedKeyboard(nullptr);
+        platform::UseScriptedClock(nullptr);
+        RenewGame();
+        RenewConfig();
+    }
+
+    void After(int frames, std::function<void()> act)
+    {
+        m_clock.onIdle = [this, idles = 0, frames, act]() mutable {
+            if (++idles == frames * 30 + 10)
+                act();
+        };
+    }
+
+    static bool EndsWithGameEnd(const std::string& log)
+    {
+        const std::string ending = "Game end\n\r\n";
+        return log.size() >= ending.size() && log.compare(log.size() - ending.size(), ending.size(), ending) == 0;
+    }
+
+    testsupport::TempAppFolder m_folder;
+    platform::ScriptedClock m_clock;
+    platform::ScriptedKeyboard m_keys;
+};
+
+TEST_F(EntryTest, FailedStartSaysSoAndStillShutsDown)
+{
+    testsupport::WriteGameData(m_folder, {}, "");  // everything but a map
+    EXPECT_EQ(WinMain(), 1);
+    EXPECT_EQ(m_folder.LogMessages(), (Lines { "Game begin", "Map folder has no map file", "GameStatus Init error",
+                                               "Game_Init error", "Game end\n" }));
+    EXPECT_TRUE(EndsWithGameEnd(m_folder.Log()));
+    const auto boxes = testsupport::TakeMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Game init error");
+    EXPECT_EQ(boxes[0].caption, "Hint");
+    EXPECT_FALSE(TheGame().m_lpdd);
+    EXPECT_FALSE(TheConfig().GetDocument());
+}
+
+TEST_F(EntryTest, EscapeEndsTheGameWithExitCodeZero)
+{
+    testsupport::WriteGameData(m_folder);
+    After(3, [this] { m_keys.Press(platform::VK_ESCAPE); });
+    EXPECT_EQ(WinMain(), 0);
+    EXPECT_EQ(m_folder.LogMessages(),
+              (Lines { "Game begin", "Waiting: Escape is press", "WindowClose", "Game end\n" }));
+    EXPECT_TRUE(EndsWithGameEnd(m_folder.Log()));
+    EXPECT_TRUE(testsupport::TakeMessageBoxes().empty());
+    EXPECT_EQ(TheGame().m_nScreenWidth, 800);
+    EXPECT_EQ(TheGame().m_nScreenHeight, 600);
+    EXPECT_NE(TheGame().m_hWnd, nullptr);
+    EXPECT_FALSE(platform::IsWindow(TheGame().m_hWnd));
+    EXPECT_FALSE(TheGame().m_lpdd);
+    EXPECT_FALSE(TheGame().m_lpddsPlayer[RedSet][Up1]);
+    EXPECT_FALSE(TheConfig().GetDocument());
+}
+
+TEST_F(EntryTest, DesktopCloseRequestEndsTheGameWithoutEscapeLines)
+{
+    testsupport::WriteGameData(m_folder);
+    After(3, [] {
+        SDL_Event quit {};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    EXPECT_EQ(WinMain(), 0);
+    EXPECT_EQ(m_folder.LogMessages(), (Lines { "Game begin", "Game end\n" }));
+}
+
+int64_t IgnoreMessages(platform::Window*, uint32_t, uint64_t, int64_t)
+{
+    return 0;
+}
+
+TEST(WndProc, EscapeKeyAsksToCloseAndCloseAsksToQuit)
+{
+    testsupport::TempAppFolder folder;
+    ASSERT_TRUE(platform::Startup());
+    platform::Window* window = platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, &IgnoreMessages, nullptr);
+    ASSERT_NE(window, nullptr);
+    platform::Message message;
+
+    EXPECT_EQ(WndProc(window, platform::WM_KEYDOWN, 'A', 0), 0);
+    EXPECT_FALSE(folder.Exists("gamelog.txt"));
+    EXPECT_FALSE(platform::PeekMessage(message));
+
+    EXPECT_EQ(WndProc(window, platform::WM_KEYDOWN, platform::VK_ESCAPE, 0), 0);
+    EXPECT_EQ(folder.LogMessages(), Lines { "WndProc: Escape is press" });
+    ASSERT_TRUE(platform::PeekMessage(message));
+    EXPECT_EQ(message.window, window);
+    EXPECT_EQ(message.message, platform::WM_CLOSE);
+
+    EXPECT_EQ(WndProc(window, platform::WM_CLOSE, 0, 0), 0);
+    ASSERT_TRUE(platform::PeekMessage(message));
+    EXPECT_EQ(message.message, platform::WM_QUIT);
+    EXPECT_EQ(message.wParam, 0u);
+    EXPECT_EQ(folder.LogMessages(), Lines { "WndProc: Escape is press" });
+
+    platform::DestroyWindow(window);
+    platform::Shutdown();
+}
+
+}  // namespace
