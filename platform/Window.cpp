@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -37,13 +36,14 @@ bool g_quitPending = false;
 int32_t g_quitCode = 0;
 MessageBoxHook g_messageBoxHook;
 
+// The window an event of the window system names; events naming none go to the first window.
 Window* WindowOfId(uint32_t id)
 {
     for (Window* window : g_windows) {
         if (SDL_GetWindowID(window->sdlWindow) == id)
             return window;
     }
-    return nullptr;
+    return g_windows.empty() ? nullptr : g_windows.front();
 }
 
 // Keys carry the virtual-key numbers the game knows; a key without one carries its SDL key code.
@@ -81,20 +81,18 @@ void PumpEvents()
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT:
-            if (!g_windows.empty())
-                PostMessage(g_windows.front(), WM_CLOSE, 0, 0);
+            if (Window* window = WindowOfId(0))
+                PostMessage(window, WM_CLOSE, 0, 0);
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                if (Window* window = WindowOfId(event.window.windowID))
-                    PostMessage(window, WM_CLOSE, 0, 0);
-            }
+            if (event.window.event != SDL_WINDOWEVENT_CLOSE)
+                break;
+            if (Window* window = WindowOfId(event.window.windowID))
+                PostMessage(window, WM_CLOSE, 0, 0);
             break;
         case SDL_KEYDOWN:
             if (Window* window = WindowOfId(event.key.windowID))
                 PostMessage(window, WM_KEYDOWN, VirtualKeyOf(event.key.keysym.sym), 0);
-            else if (!g_windows.empty())
-                PostMessage(g_windows.front(), WM_KEYDOWN, VirtualKeyOf(event.key.keysym.sym), 0);
             break;
         default:
             break;
