@@ -212,9 +212,15 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions the median stands for the benchmark; a single run stands for itself.
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                m_nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_nanoseconds[name] = run.GetAdjustedRealTime();
+                m_fromMedian[name] = true;
+            } else if (run.run_type == Run::RT_Iteration && !m_fromMedian[name]) {
+                m_nanoseconds[name] = run.GetAdjustedRealTime();
+            }
         }
     }
 
@@ -238,6 +244,7 @@ private:
     }
 
     std::map<std::string, double> m_nanoseconds;
+    std::map<std::string, bool> m_fromMedian;
 };
 
 }  // namespace
