@@ -1,0 +1,190 @@
+// The work of one frame on the shipped data, without a screen: fill, map, both players with a lying
+// bomb and a blast each, the computer opponent deciding (its search and result.dat) in every frame,
+// the control panel and the result text. Also the whole frame step with its flip, and, once, the
+// time from the start of the program's entry to its first frame on the screen.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "config/GameConfig.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Keyboard.h"
+#include "platform/Window.h"
+#include "play/Game.h"
+#include "play/ResultTexts.h"
+#include "shell/WinMain.h"
+
+namespace {
+
+constexpr uint32_t kBackground = 0x5DAD;
+
+platform::ScriptedClock g_clock;
+platform::ScriptedKeyboard g_keyboard;
+
+int64_t QuietWindowProc(platform::Window* window, uint32_t message, uint64_t wParam, int64_t lParam)
+{
+    return platform::DefWindowProc(window, message, wParam, lParam);
+}
+
+// A copy of the shipped data in a folder of its own, so the benchmark's log and result.dat stay there.
+std::string MakeAppFolder()
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kabloom-bench";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const char* item : { "Config.xml", "map", "Image" })
+        std::filesystem::copy(std::filesystem::path(KABLOOM_DATA_DIR) / item, folder / item,
+                              std::filesystem::copy_options::recursive);
+    return folder.string();
+}
+
+Bomb BombAt(const Player& player, int32_t row, int32_t column, uint32_t age)
+{
+    Bomb bomb;
+    bomb.nRow = row;
+    bomb.nColumn = column;
+    bomb.nPowerX = 2;
+    bomb.nPowerY = 2;
+    bomb.dwLayTick = g_clock.now - age;
+    bomb.dwChangeInterval = player.m_BombList.m_dwChangeInterval;
+    return bomb;
+}
+
+// Both players on the field, each with a bomb that lies and one that blasts; a decided result.
+void SetUpBusyField(Game& game)
+{
+    game.m_nGameStatus = Playing;
+    for (Player& player : game.m_vtPlayer) {
+        BombList& bombs = player.m_BombList;
+        bombs.m_vtBomb.clear();
+        bombs.m_vtDestroy.clear();
+        const uint32_t blasting = bombs.m_dwBombInterval + bombs.m_dwPowerInterval / 2;
+        bombs.m_vtBomb.push_back(BombAt(player, player.m_nRow, 1, 10));
+        bombs.m_vtBomb.push_back(BombAt(player, player.m_nRow, 0, blasting));
+    }
+    game.m_ComputerOpponent.m_nRow = 6;
+    game.m_ComputerOpponent.m_nColumn = 7;
+    game.m_ComputerOpponent.m_dwLastStep = g_clock.now - 2 * static_cast<uint32_t>(game.m_ComputerOpponent.m_nStepInterval);
+    game.m_bResultDecided = true;
+    game.m_strResult = kRedWinsText;
+}
+
+bool StartGame()
+{
+    platform::UseProgramPath(MakeAppFolder() + "/kabloom");
+    g_clock.now = 100000;
+    g_keyboard.ReleaseAll();
+    platform::UseScriptedClock(&g_clock);
+    platform::UseScriptedKeyboard(&g_keyboard);
+    platform::Startup();
+    TheConfig().Init();
+    Game& game = TheGame();
+    game.m_hWnd = platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, QuietWindowProc, nullptr);
+    return game.Game_Init();
+}
+
+void StopGame()
+{
+    Game& game = TheGame();
+    game.DDraw_Free();
+    platform::DestroyWindow(game.m_hWnd);
+    RenewGame();
+    TheConfig().Free();
+    platform::Shutdown();
+    platform::UseScriptedKeyboard(nullptr);
+    platform::UseScriptedClock(nullptr);
+}
+
+void BM_FrameWork(benchmark::State& state)
+{
+    if (!StartGame()) {
+        state.SkipWithError("the game did not start on the shipped data");
+        StopGame();
+        return;
+    }
+    Game& game = TheGame();
+    platform::Surface* const back = game.m_lpddsback.Get();
+    for (auto _ : state) {
+        state.PauseTiming();
+        SetUpBusyField(game);
+        state.ResumeTiming();
+        game.DDraw_FillSurface(back, kBackground, nullptr);
+        game.m_GameMap.DrawMap(back);
+        for (Player& player : game.m_vtPlayer) {
+            player.UpdatePlayer(back);
+            player.m_BombList.UpdateBombs(back);
+        }
+        game.m_ComputerOpponent.UpdateOpponent(back);
+        game.DDraw_Blit(game.m_lpddsControlPanel.Get(), 645, 0, 160, 600, back, 0);
+        game.ShowResult();
+    }
+    StopGame();
+}
+BENCHMARK(BM_FrameWork)->Unit(benchmark::kMicrosecond);
+
+// The whole frame step, flip included; the frame wait's 30 ms pass in scripted time.
+void BM_GameFrame(benchmark::State& state)
+{
+    if (!StartGame()) {
+        state.SkipWithError("the game did not start on the shipped data");
+        StopGame();
+        return;
+    }
+    Game& game = TheGame();
+    for (auto _ : state) {
+        state.PauseTiming();
+        SetUpBusyField(game);
+        state.ResumeTiming();
+        game.Game_Frame();
+    }
+    StopGame();
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+// From the start of the entry to the end of its first frame, measured once on the wall clock.
+void ReportStartUp()
+{
+    platform::UseProgramPath(MakeAppFolder() + "/kabloom");
+    g_clock.now = 100000;
+    g_keyboard.ReleaseAll();
+    const auto start = std::chrono::steady_clock::now();
+    double firstFrame = -1;
+    g_clock.onIdle = [&] {
+        if (firstFrame < 0) {
+            firstFrame = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            g_keyboard.Press(platform::VK_ESCAPE);
+        }
+    };
+    platform::UseScriptedClock(&g_clock);
+    platform::UseScriptedKeyboard(&g_keyboard);
+    WinMain();
+    platform::UseScriptedKeyboard(nullptr);
+    platform::UseScriptedClock(nullptr);
+    g_clock.onIdle = nullptr;
+    RenewGame();
+    RenewConfig();
+    std::printf("start-up to the end of the first frame: %.1f ms\n", firstFrame);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ReportStartUp();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak resident memory of the benchmark process: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    return 0;
+}
