@@ -1,7 +1,9 @@
 #include "platform/XmlDocument.h"
 
+#include <algorithm>
 #include <new>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -35,11 +37,11 @@ void ForEachDescendant(const pugi::xml_node top, Visit visit)
 
 bool HasDistinctAttributes(const pugi::xml_node element)
 {
-    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
-        for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
-            if (std::string_view(a.name()) == b.name())
-                return false;
-    return true;
+    std::vector<std::string_view> names;
+    for (const pugi::xml_attribute attribute : element.attributes())
+        names.emplace_back(attribute.name());
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) == names.end();
 }
 
 // What the parser lets through but a well-formed document may not hold: other than one root
