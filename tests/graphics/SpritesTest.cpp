@@ -3,6 +3,7 @@
 
 #include "config/GameConfig.h"
 #include "play/Game.h"
+#include "platform/Window.h"
 #include "support/Bmp.h"
 #include "support/GameData.h"
 #include "support/TempAppFolder.h"
@@ -38,6 +39,11 @@ std::string MakeBmp8(int32_t width, int32_t height)
     return file;
 }
 
+int64_t IgnoreMessages(platform::Window*, uint32_t, uint64_t, int64_t)
+{
+    return 0;
+}
+
 class SpritesTest : public testing::Test {
 protected:
     void SetUp() override
@@ -52,6 +58,20 @@ protected:
     {
         RenewGame();
         RenewConfig();
+        if (m_window) {
+            platform::DestroyWindow(m_window);
+            platform::Shutdown();
+        }
+    }
+
+    // The whole start-up of the game, in a headless window.
+    bool StartGame()
+    {
+        if (!platform::Startup())
+            return false;
+        m_window = platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, &IgnoreMessages, nullptr);
+        TheGame().m_hWnd = m_window;
+        return m_window && TheGame().Game_Init();
     }
 
     void LoadConfig()
@@ -62,6 +82,7 @@ protected:
 
     TempAppFolder m_folder;
     std::string m_config;
+    platform::Window* m_window = nullptr;
 };
 
 TEST_F(SpritesTest, EverySetLoadsFromTheFullData)
@@ -102,25 +123,26 @@ TEST_F(SpritesTest, EverySetLoadsFromTheFullData)
         EXPECT_FALSE(surface);
 }
 
-TEST_F(SpritesTest, MissingCStopIsLoggedAndTheRestLoads)
+TEST_F(SpritesTest, MissingCStopIsLoggedAndTheGameStarts)
 {
     ReplaceOnce(m_config, "<CStop Bitmap=\"blast_end.bmp\"/>", "");
     LoadConfig();
-    EXPECT_TRUE(TheGame().BombSurface_Init());
+    EXPECT_TRUE(StartGame());
     EXPECT_THAT(m_folder.LogMessages(), ElementsAre("Player node path not find: Config//Bombs//CStop"));
     EXPECT_FALSE(TheGame().m_lpddsBomb[BombCStop]);
     for (int picture = BombStart; picture < BombCStop; ++picture)
         EXPECT_TRUE(TheGame().m_lpddsBomb[picture]);
 }
 
-TEST_F(SpritesTest, MissingControlPanelFailsWithItsLines)
+TEST_F(SpritesTest, MissingControlPanelStopsTheStartWithAChainOfLines)
 {
     ReplaceOnce(m_config, "<ControlPanel Bitmap=\"panel.bmp\"/>", "");
     LoadConfig();
-    EXPECT_FALSE(TheGame().ControlPanelSurface_Init());
+    EXPECT_FALSE(StartGame());
     EXPECT_FALSE(TheGame().m_lpddsControlPanel);
     EXPECT_THAT(m_folder.LogMessages(),
-                ElementsAre("Player node path not find: Config//ControlPanel", "ControlPanel Surface Init error"));
+                ElementsAre("Player node path not find: Config//ControlPanel", "ControlPanel Surface Init error",
+                            "ControlPanelSurface Init error"));
 }
 
 TEST_F(SpritesTest, GreenWithoutLeft2LoadsTheOtherFifteen)
