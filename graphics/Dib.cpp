@@ -103,18 +103,18 @@ bool ReadFileData(const std::string& path, std::unique_ptr<uint8_t[]>& data, siz
     if (!file)
         return false;
     uint8_t fileHeader[kFileHeaderSize] {};
-    bool read = std::fread(fileHeader, 1, kFileHeaderSize, file) == kFileHeaderSize &&
+    bool ok = std::fread(fileHeader, 1, kFileHeaderSize, file) == kFileHeaderSize &&
                 Read16(fileHeader) == kBmpMagic;
     const uint32_t claimedSize = Read32(fileHeader + 2);
-    read = read && claimedSize <= fileSize;
-    if (read) {
+    ok = ok && claimedSize <= fileSize;
+    if (ok) {
         data.reset(new (std::nothrow) uint8_t[std::max<size_t>(claimedSize, 1)]());
-        read = data != nullptr;
+        ok = data != nullptr;
     }
-    if (read)
+    if (ok)
         dataSize = std::fread(data.get(), 1, claimedSize, file);
     std::fclose(file);
-    return read;
+    return ok;
 }
 
 }  // namespace
