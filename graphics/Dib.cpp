@@ -104,7 +104,7 @@ bool ReadFileData(const std::string& path, std::unique_ptr<uint8_t[]>& data, siz
         return false;
     uint8_t fileHeader[kFileHeaderSize] {};
     bool ok = std::fread(fileHeader, 1, kFileHeaderSize, file) == kFileHeaderSize &&
-                Read16(fileHeader) == kBmpMagic;
+              Read16(fileHeader) == kBmpMagic;
     const uint32_t claimedSize = Read32(fileHeader + 2);
     ok = ok && claimedSize <= fileSize;
     if (ok) {
