@@ -30,13 +30,25 @@ Shape Flames(Shape shape, float depth, uint32_t seed)
     return [=](float x, float y) { return shape(x, y) + depth * (TileNoise(x, y, 40, 5, seed) - 0.5f); };
 }
 
-void FillFire(Canvas& canvas, const Shape& shape, float depth, uint32_t seed)
+// `coolest` is the heat of the hottest part: 0 burns white in the middle, more keeps it yellow.
+void FillFire(Canvas& canvas, const Shape& shape, float depth, uint32_t seed, float coolest = 0)
 {
     canvas.Fill(Flames(shape, depth, seed), [=](float x, float y) {
         const float inside = -shape(x, y);  // distance to the edge, inside
         const float flicker = 0.25f * (TileNoise(x, y, 40, 4, seed + 1) - 0.5f);
-        return FireColour(1.0f - inside / 14.0f + flicker);
+        return FireColour(coolest + (1.0f - coolest) * (1.0f - inside / 14.0f) + flicker);
     });
+}
+
+std::vector<std::pair<float, float>> Star(float cx, float cy, int points, float outer, float inner, float turn)
+{
+    std::vector<std::pair<float, float>> star;
+    for (int i = 0; i < points * 2; ++i) {
+        const float angle = static_cast<float>(i) * 3.14159265f / static_cast<float>(points) + turn;
+        const float radius = i % 2 == 0 ? outer : inner;
+        star.emplace_back(cx + radius * std::cos(angle), cy + radius * std::sin(angle));
+    }
+    return star;
 }
 
 // The picture of a blast arm: the same picture serves rows and columns, so it is a blob of fire that
@@ -44,8 +56,11 @@ void FillFire(Canvas& canvas, const Shape& shape, float depth, uint32_t seed)
 Canvas DrawBlastArm()
 {
     Canvas canvas(40, 80);
-    FillFire(canvas, shapes::Box(0, 1, 40, 39, 13), 6, 41);
-    FillFire(canvas, shapes::Box(1, 0, 39, 40, 13), 6, 42);
+    FillFire(canvas, shapes::Box(0, 1, 40, 39, 13), 6, 41, 0.3f);
+    FillFire(canvas, shapes::Box(1, 0, 39, 40, 13), 6, 42, 0.3f);
+    // licks of brighter flame
+    for (const auto& [x, y] : { std::pair { 12.0f, 14.0f }, std::pair { 27.0f, 25.0f }, std::pair { 25.0f, 11.0f }, std::pair { 13.0f, 28.0f } })
+        canvas.Fill(Flames(shapes::Circle(x, y, 4.5f), 3, 45), Rgb(255, 226, 110));
     return canvas;
 }
 
@@ -55,14 +70,7 @@ Canvas DrawBlastCentre()
     const auto burst = shapes::Union(shapes::Box(0, 0, 40, 40, 8), shapes::Circle(20, 20, 22));
     FillFire(canvas, burst, 5, 43);
     // a star of light in the middle
-    const float pi = 3.14159265f;
-    std::vector<std::pair<float, float>> star;
-    for (int i = 0; i < 16; ++i) {
-        const float angle = static_cast<float>(i) * pi / 8;
-        const float radius = i % 2 == 0 ? 15.0f : 6.0f;
-        star.emplace_back(20 + radius * std::cos(angle), 20 + radius * std::sin(angle));
-    }
-    canvas.Fill(shapes::Polygon(star), Rgb(255, 252, 210));
+    canvas.Fill(shapes::Polygon(Star(20, 20, 8, 17, 7, 0.2f)), Rgb(255, 252, 210));
     canvas.Fill(shapes::Circle(20, 20, 5), Rgb(255, 255, 255));
     return canvas;
 }
@@ -83,13 +91,7 @@ Canvas DrawLitBomb(bool hot)
 
 void DrawSpark(Canvas& canvas, float cx, float cy, float size)
 {
-    std::vector<std::pair<float, float>> star;
-    for (int i = 0; i < 10; ++i) {
-        const float angle = static_cast<float>(i) * 3.14159265f / 5 - 0.3f;
-        const float radius = i % 2 == 0 ? size : size * 0.42f;
-        star.emplace_back(cx + radius * std::cos(angle), cy + radius * std::sin(angle));
-    }
-    canvas.Fill(shapes::Polygon(star), Rgb(255, 170, 40));
+    canvas.Fill(shapes::Polygon(Star(cx, cy, 5, size, size * 0.42f, -0.3f)), Rgb(255, 170, 40));
     canvas.Fill(shapes::Circle(cx, cy, size * 0.4f), Rgb(255, 250, 190));
 }
 
@@ -131,6 +133,9 @@ Canvas DrawDesktopIcon(int size)
 {
     Canvas canvas(size, size);
     const float unit = static_cast<float>(size) / 40;
-    DrawBomb(canvas, 18 * unit, 23 * unit, 13.5f * unit, false);
+    const float middle = static_cast<float>(size) / 2;
+    canvas.Fill(shapes::Polygon(Star(middle, middle, 11, 19.5f * unit, 13 * unit, 0)),
+                [=](float x, float y) { return FireColour(0.35f + 0.65f * std::hypot(x - middle, y - middle) / (19.5f * unit)); });
+    DrawBomb(canvas, 19 * unit, 22 * unit, 12 * unit, false);
     return canvas;
 }
