@@ -28,7 +28,8 @@ bool GameMap::LoadCellSurface()
         return false;
     }
     for (CellType& cell : m_vtBitmap) {
-        const Dib& picture = *cell.Bitmap;
+        static const Dib kNoPicture;
+        const Dib& picture = cell.Bitmap ? *cell.Bitmap : kNoPicture;
         cell.lpddsCell = TheGame().DDraw_CreateSurface(picture.m_nWidth, picture.m_nHeight, 0, 0);
         if (!cell.lpddsCell) {
             WriteLog("Create Cell Surface error");
