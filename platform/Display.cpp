@@ -301,16 +301,17 @@ Result Surface::ReleaseDC(TextContext* context)
 // ---- Device ----
 
 // The presentation of the primary surface: a renderer on the game window and a streaming texture of
-// the display mode's size, shown at a logical size scaled by whole pixels.
+// the display mode's size, shown at a logical size scaled by whole pixels. A window that is destroyed
+// takes its renderer and texture with it.
 struct Device::Presenter {
     Device* device = nullptr;
-    SDL_Window* window = nullptr;
+    Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int32_t width = 0;
     int32_t height = 0;
 
-    Presenter(Device* owner, SDL_Window* target, int32_t modeWidth, int32_t modeHeight)
+    Presenter(Device* owner, Window* target, int32_t modeWidth, int32_t modeHeight)
         : device(owner), window(target), width(modeWidth), height(modeHeight)
     {
         SDL_AddEventWatch(&Presenter::WatchEvents, this);
@@ -337,8 +338,11 @@ struct Device::Presenter {
     bool Create()
     {
         Destroy();
+        SDL_Window* target = SdlWindowOf(window);
+        if (!target)
+            return false;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        renderer = SDL_CreateRenderer(window, -1, 0);
+        renderer = SDL_CreateRenderer(target, -1, 0);
         if (!renderer)
             return false;
         if (SDL_RenderSetLogicalSize(renderer, width, height) != 0 || SDL_RenderSetIntegerScale(renderer, SDL_TRUE) != 0)
@@ -347,18 +351,26 @@ struct Device::Presenter {
         return texture != nullptr;
     }
 
+    bool IsReady() const
+    {
+        return renderer && texture && IsWindow(window);
+    }
+
     void Destroy()
     {
-        if (texture)
-            SDL_DestroyTexture(texture);
-        if (renderer)
+        if (renderer && IsWindow(window)) {
+            if (texture)
+                SDL_DestroyTexture(texture);
             SDL_DestroyRenderer(renderer);
+        }
         texture = nullptr;
         renderer = nullptr;
     }
 
     bool Show(const uint32_t* pixels)
     {
+        if (!IsReady())
+            return false;
         if (SDL_UpdateTexture(texture, nullptr, pixels, width * static_cast<int>(sizeof(uint32_t))) != 0)
             return false;
         if (SDL_RenderClear(renderer) != 0 || SDL_RenderCopy(renderer, texture, nullptr, nullptr) != 0)
@@ -398,7 +410,7 @@ Result Device::SetDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixe
     if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide || bitsPerPixel != 32)
         return DDERR_INVALIDPARAMS;
     delete m_presenter;
-    m_presenter = new Presenter(this, SdlWindowOf(m_window), width, height);
+    m_presenter = new Presenter(this, m_window, width, height);
     if (!m_presenter->Create()) {
         delete m_presenter;
         m_presenter = nullptr;
@@ -458,7 +470,7 @@ Result Device::Present(const Surface& primary)
 {
     if (m_lost)
         return DDERR_SURFACELOST;
-    if (!m_presenter || !m_presenter->texture || primary.Width() != m_presenter->width ||
+    if (!m_presenter || primary.Width() != m_presenter->width ||
         primary.Height() != m_presenter->height)
         return DDERR_GENERIC;
     return m_presenter->Show(primary.Pixels()) ? DD_OK : DDERR_GENERIC;

@@ -127,6 +127,10 @@ bool Startup()
 
 void Shutdown()
 {
+    while (!g_windows.empty())
+        DestroyWindow(g_windows.back());
+    g_queue.clear();
+    g_quitPending = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -189,6 +193,8 @@ void DestroyWindow(Window* window)
     window->proc(window, WM_DESTROY, 0, 0);
     g_windows.erase(std::find(g_windows.begin(), g_windows.end(), window));
     std::erase_if(g_queue, [window](const Message& message) { return message.window == window; });
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window->sdlWindow))
+        SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window->sdlWindow);
     delete window;
 }

@@ -299,10 +299,16 @@ TEST_F(DisplayTest, FlipSwapsTheBuffersAndShowsThePrimary)
     ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
     EXPECT_EQ(primary->PixelAt(799, 599), PatternAt(799, 599));
     EXPECT_EQ(back->PixelAt(799, 599), 0x00111111u);
+    EXPECT_EQ(back->Flip(nullptr, DDFLIP_WAIT), DDERR_GENERIC);
 
-    // The window shows the primary pixel for pixel.
+    // The window shows the primary pixel for pixel. What a renderer holds after presenting can be
+    // read back only from the software renderer, the one of the headless runs.
     SDL_Renderer* renderer = SDL_GetRenderer(SdlWindowOf(window));
     ASSERT_NE(renderer, nullptr);
+    SDL_RendererInfo info {};
+    ASSERT_EQ(SDL_GetRendererInfo(renderer, &info), 0);
+    if (!(info.flags & SDL_RENDERER_SOFTWARE))
+        GTEST_SKIP() << "the " << info.name << " renderer cannot be read back after presenting";
     std::vector<uint32_t> shown(800 * 600);
     ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, shown.data(), 800 * 4), 0) << SDL_GetError();
     int wrong = 0;
@@ -311,8 +317,6 @@ TEST_F(DisplayTest, FlipSwapsTheBuffersAndShowsThePrimary)
             wrong += shown[y * 800 + x] != PatternAt(x, y);
     }
     EXPECT_EQ(wrong, 0);
-
-    EXPECT_EQ(back->Flip(nullptr, DDFLIP_WAIT), DDERR_GENERIC);
 }
 
 TEST_F(DisplayTest, LostDeviceFailsUntilRestoredAndKeepsPixels)
@@ -390,6 +394,33 @@ TEST(DisplayDeviceTest, PrimaryNeedsAWindowAndADisplayMode)
     Ref<Surface> primary;
     EXPECT_TRUE(Failed(device->CreateSurface(&desc, primary.Put(), nullptr)));
     EXPECT_FALSE(primary);
+}
+
+TEST(DisplayDeviceTest, DeviceOutlivingItsWindowStopsShowingAndFreesSafely)
+{
+    ASSERT_TRUE(Startup());
+    Window* window = CreateGameWindow("Kabloom", 0, 0, 800, 600, &IgnoreMessages, nullptr);
+    ASSERT_NE(window, nullptr);
+    Ref<Device> device;
+    ASSERT_EQ(DirectDrawCreateEx(device.Put()), DD_OK);
+    ASSERT_EQ(device->SetCooperativeLevel(window, 0x453), DD_OK);
+    ASSERT_EQ(device->SetDisplayMode(800, 600, 32, 0, 0), DD_OK);
+    SurfaceDesc desc;
+    desc.size = 124;
+    desc.flags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    desc.backBufferCount = 1;
+    desc.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    Ref<Surface> primary;
+    ASSERT_EQ(device->CreateSurface(&desc, primary.Put(), nullptr), DD_OK);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+
+    DestroyWindow(window);
+    EXPECT_TRUE(Failed(primary->Flip(nullptr, DDFLIP_WAIT)));
+    device->SimulateLoss();
+    EXPECT_TRUE(Failed(device->RestoreAllSurfaces()));
+    Shutdown();
+    primary.Reset();
+    device.Reset();
 }
 
 }  // namespace

@@ -165,6 +165,17 @@ TEST_F(WindowTest, DestroyedWindowIsGoneWithItsMessages)
     window = nullptr;
 }
 
+TEST_F(WindowTest, ShutdownEndsWindowsAndMessages)
+{
+    PostMessage(window, WM_KEYDOWN, 1, 0);
+    PostQuitMessage(0);
+    Shutdown();
+    EXPECT_FALSE(IsWindow(window));
+    Message message;
+    EXPECT_FALSE(PeekMessage(message));
+    ASSERT_TRUE(Startup());
+}
+
 TEST(MessageBoxTest, HookGetsTextAndCaptionInsteadOfABox)
 {
     testsupport::TakeMessageBoxes();
