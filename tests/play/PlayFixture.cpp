@@ -1,0 +1,132 @@
+#include "play/PlayFixture.h"
+
+#include "config/GameConfig.h"
+
+namespace playtest {
+
+std::string MapWith(const std::vector<MapCell>& cells)
+{
+    std::vector<std::vector<int32_t>> grid(13, std::vector<int32_t>(15, 0));
+    for (const MapCell& cell : cells)
+        grid[cell.row][cell.column] = cell.index;
+    std::string text = "0\n";
+    for (const auto& row : grid) {
+        for (size_t column = 0; column < row.size(); ++column)
+            text += (column ? "-" : "") + std::to_string(row[column]);
+        text += "\n";
+    }
+    return text;
+}
+
+void GameFixture::SetUp()
+{
+    clock.now = 100000;
+    clock.idleStep = 1;
+    platform::UseScriptedClock(&clock);
+    platform::UseScriptedKeyboard(&keyboard);
+}
+
+void GameFixture::TearDown()
+{
+    TheGame().DDraw_Free();
+    if (window != nullptr)
+        platform::DestroyWindow(window);
+    TheConfig().Free();
+    RenewGame();
+    RenewConfig();
+    platform::UseScriptedKeyboard(nullptr);
+    platform::UseScriptedClock(nullptr);
+}
+
+void GameFixture::StartGame(const testsupport::Timings& timings, const std::string& mapText)
+{
+    StartGameWithConfig(testsupport::TestConfigXml(timings), mapText);
+}
+
+void GameFixture::StartGameWithConfig(const std::string& configXml, const std::string& mapText)
+{
+    testsupport::WriteGameData(folder, {}, mapText);
+    folder.Write("Config.xml", configXml);
+    RenewConfig();
+    RenewGame();
+    ASSERT_TRUE(TheConfig().Init());
+    window = platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, platform::DefWindowProc, nullptr);
+    ASSERT_NE(window, nullptr);
+    G().m_nScreenWidth = 800;
+    G().m_nScreenHeight = 600;
+    G().m_hWnd = window;
+    ASSERT_TRUE(G().Game_Init());
+}
+
+void GameFixture::Frame()
+{
+    ASSERT_TRUE(G().Game_Frame());
+}
+
+void GameFixture::Frames(int count)
+{
+    for (int i = 0; i < count; ++i)
+        Frame();
+}
+
+void GameFixture::Tap(int key)
+{
+    keyboard.Press(key);
+    Frame();
+    keyboard.Release(key);
+}
+
+void GameFixture::PassKeyGate()
+{
+    while (clock.now - G().m_dwLastKeyTick <= 500)
+        Frame();
+}
+
+void GameFixture::StartPlaying()
+{
+    PassKeyGate();
+    Tap(platform::VK_F2);
+    ASSERT_EQ(G().m_nGameStatus, Playing);
+}
+
+void GameFixture::SwitchToOneHuman()
+{
+    PassKeyGate();
+    Tap(platform::VK_F4);
+    ASSERT_EQ(G().m_bTwoPlayer, 0);
+    ASSERT_EQ(G().m_nGameStatus, Ready);
+}
+
+void GameFixture::StepWith(Player& player, const std::vector<int>& keys)
+{
+    while (clock.now - player.m_dwLastStep < player.m_nStepInterval)
+        Frame();
+    for (int key : keys)
+        keyboard.Press(key);
+    Frame();
+    for (int key : keys)
+        keyboard.Release(key);
+}
+
+uint32_t GameFixture::ShownPixel(int32_t x, int32_t y) const
+{
+    return G().m_lpddsprimary->PixelAt(x, y);
+}
+
+uint32_t GameFixture::SquarePixel(int32_t row, int32_t column) const
+{
+    return ShownPixel((column + 1) * 40 + 20, (row + 1) * 40 + 20);
+}
+
+int GameFixture::CountShownPixels(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                  bool (*test)(uint32_t)) const
+{
+    int count = 0;
+    for (int32_t y = top; y < bottom; ++y) {
+        for (int32_t x = left; x < right; ++x)
+            count += test(ShownPixel(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+}  // namespace playtest

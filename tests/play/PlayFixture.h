@@ -1,0 +1,66 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "play/Game.h"
+#include "platform/Clock.h"
+#include "platform/Keyboard.h"
+#include "platform/Window.h"
+#include "support/GameData.h"
+#include "support/TempAppFolder.h"
+
+namespace playtest {
+
+// One square of a map that differs from the open field.
+struct MapCell {
+    int32_t row;
+    int32_t column;
+    int32_t index;
+};
+
+// A 13 by 15 map of background squares (index 0) with the given squares changed.
+std::string MapWith(const std::vector<MapCell>& cells);
+
+// A whole game on the test data, started as the entry starts it, stepped frame by frame on the
+// scripted clock and keyboard.
+class GameFixture : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void StartGame(const testsupport::Timings& timings = {},
+                   const std::string& mapText = testsupport::OpenFieldMap());
+    void StartGameWithConfig(const std::string& configXml, const std::string& mapText);
+
+    static Game& G() { return TheGame(); }
+    static Player& Red() { return TheGame().m_vtPlayer[0]; }
+    static Player& Green() { return TheGame().m_vtPlayer[1]; }
+    static ComputerOpponent& Opponent() { return TheGame().m_ComputerOpponent; }
+
+    void Frame();
+    void Frames(int count);
+    // Holds the key for exactly one frame.
+    void Tap(int key);
+    // Lets the 500 ms gate of the function keys open again.
+    void PassKeyGate();
+    void StartPlaying();
+    void SwitchToOneHuman();
+    // Runs frames until the player may step again, then holds the keys for one frame.
+    void StepWith(Player& player, const std::vector<int>& keys);
+
+    // Pixels of the frame last shown.
+    uint32_t ShownPixel(int32_t x, int32_t y) const;
+    uint32_t SquarePixel(int32_t row, int32_t column) const;
+    int CountShownPixels(int32_t left, int32_t top, int32_t right, int32_t bottom, bool (*test)(uint32_t)) const;
+
+    testsupport::TempAppFolder folder;
+    platform::ScriptedClock clock;
+    platform::ScriptedKeyboard keyboard;
+    platform::Window* window = nullptr;
+};
+
+}  // namespace playtest
