@@ -4,23 +4,23 @@
 
 #include "play/PlayFixture.h"
 
+static bool operator==(const Square& a, const Square& b)
+{
+    return a.row == b.row && a.column == b.column;
+}
+
+[[maybe_unused]] static void PrintTo(const Square& square, std::ostream* out)
+{
+    *out << "(" << square.row << ", " << square.column << ")";
+}
+
 namespace {
 
 using namespace platform;
 using playtest::MapWith;
 namespace colours = testsupport::colours;
 
-bool operator==(const Square& a, const Square& b)
-{
-    return a.row == b.row && a.column == b.column;
-}
-
-void PrintTo(const Square& square, std::ostream* out)
-{
-    *out << "(" << square.row << ", " << square.column << ")";
-}
-
-class Opponent : public playtest::GameFixture {
+class ChaseGame : public playtest::GameFixture {
 protected:
     // One human against the computer: the red player stands still on `quarry`, the opponent starts on
     // `start`.
@@ -72,7 +72,7 @@ struct ChaseCase {
     std::vector<Square> walked;
 };
 
-class Chase : public Opponent, public testing::WithParamInterface<ChaseCase> {};
+class Chase : public ChaseGame, public testing::WithParamInterface<ChaseCase> {};
 
 const ChaseCase kChaseCases[] = {
     { "FromTheCorner", { 0, 0 }, { { 2, 2 }, { 1, 2 }, { 0, 2 }, { 0, 1 }, { 0, 0 } }, { { 0, 1 }, { 0, 2 }, { 1, 2 } } },
@@ -99,10 +99,10 @@ TEST_P(Chase, WalksTheBestFirstPathAndStopsNextToThePlayer)
         EXPECT_GE(decisions[i] - decisions[i - 1], 1000u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Opponent, Chase, testing::ValuesIn(kChaseCases),
-                         [](const testing::TestParamInfo<ChaseCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ChaseGame, Chase, testing::ValuesIn(kChaseCases),
+                         [](const testing::TestParamInfo<ChaseCase>& param) { return std::string(param.param.name); });
 
-TEST_F(Opponent, WritesTheMazeWithItsPathToResultDat)
+TEST_F(ChaseGame, WritesTheMazeWithItsPathToResultDat)
 {
     StartChase({ 0, 0 }, { 2, 2 }, MapWith({ { 4, 4, 1 }, { 12, 14, 2 } }));
     const std::string bytes = folder.Read("result.dat");
@@ -117,7 +117,7 @@ TEST_F(Opponent, WritesTheMazeWithItsPathToResultDat)
     EXPECT_EQ(bytes, Picture(rows));
 }
 
-TEST_F(Opponent, StaysWhenThePlayerIsWalledIn)
+TEST_F(ChaseGame, StaysWhenThePlayerIsWalledIn)
 {
     // The player stands on a wall inside walls and a square the catalogue lacks; the opponent starts
     // on a wall. Both squares count as open.
@@ -137,7 +137,7 @@ TEST_F(Opponent, StaysWhenThePlayerIsWalledIn)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "not find target cell type7"), lines.end());
 }
 
-TEST_F(Opponent, StandsAndWritesNothingOutsidePlaying)
+TEST_F(ChaseGame, StandsAndWritesNothingOutsidePlaying)
 {
     StartGame();
     SwitchToOneHuman();
@@ -159,7 +159,7 @@ TEST_F(Opponent, StandsAndWritesNothingOutsidePlaying)
     EXPECT_EQ(folder.Read("result.dat"), "");
 }
 
-TEST_F(Opponent, WalksOverItemsAndBombsLeavingThemAlone)
+TEST_F(ChaseGame, WalksOverItemsAndBombsLeavingThemAlone)
 {
     testsupport::Timings timings;
     timings.bombInterval = 30000;
@@ -184,7 +184,7 @@ TEST_F(Opponent, WalksOverItemsAndBombsLeavingThemAlone)
 
 // Grids up to 100 rows and 98 columns are searched whole; a bigger one only as far as the search
 // reaches, and a player beyond that is out of reach.
-TEST_F(Opponent, SearchesGridsUpToItsBoundsAndNoFurther)
+TEST_F(ChaseGame, SearchesGridsUpToItsBoundsAndNoFurther)
 {
     StartGame();
     SwitchToOneHuman();

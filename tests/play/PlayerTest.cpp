@@ -71,7 +71,7 @@ TEST_P(StepKeys, FirstHeldKeyDecidesOneSquare)
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, StepKeys, testing::ValuesIn(kStepCases),
-                         [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<StepCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Players, AStepAgainstAWallTurnsAndUsesUpTheWholeInterval)
 {
