@@ -14,14 +14,15 @@ namespace colours = testsupport::colours;
 class Bombs : public playtest::GameFixture {
 protected:
     // Puts the red player on the square, lays one of its bombs there and returns it.
-    const Bomb& LayRedBombAt(int32_t row, int32_t column)
+    Bomb LayRedBombAt(int32_t row, int32_t column)
     {
         Red().m_nRow = row;
         Red().m_nColumn = column;
         const size_t before = Red().m_BombList.m_vtBomb.size();
-        Tap(VK_RCONTROL);
-        EXPECT_EQ(Red().m_BombList.m_vtBomb.size(), before + 1);
-        return Red().m_BombList.m_vtBomb.back();
+        Tap(G().m_bTwoPlayer ? VK_RCONTROL : VK_SPACE);
+        const auto& bombs = Red().m_BombList.m_vtBomb;
+        EXPECT_EQ(bombs.size(), before + 1);
+        return bombs.empty() ? Bomb{} : bombs.back();
     }
     // Runs frames until one has run at least `age` milliseconds after the laying.
     void RunUntilAge(uint32_t layTick, uint32_t age)

@@ -72,6 +72,11 @@ struct ChaseCase {
     std::vector<Square> walked;
 };
 
+[[maybe_unused]] void PrintTo(const ChaseCase& chase, std::ostream* out)
+{
+    *out << chase.name;
+}
+
 class Chase : public ChaseGame, public testing::WithParamInterface<ChaseCase> {};
 
 const ChaseCase kChaseCases[] = {
