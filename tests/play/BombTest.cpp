@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "play/PlayFixture.h"
+#include "support/GameFixture.h"
 #include "play/ResultTexts.h"
 
 namespace {
 
 using namespace platform;
-using playtest::MapWith;
+using testsupport::MapWith;
 namespace colours = testsupport::colours;
 
-class Bombs : public playtest::GameFixture {
+class Bombs : public testsupport::GameFixture {
 protected:
     // Puts the red player on the square, lays one of its bombs there and returns it.
     Bomb LayRedBombAt(int32_t row, int32_t column)

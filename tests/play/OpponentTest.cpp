@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "play/PlayFixture.h"
+#include "support/GameFixture.h"
 
 static bool operator==(const Square& a, const Square& b)
 {
@@ -17,10 +17,10 @@ static bool operator==(const Square& a, const Square& b)
 namespace {
 
 using namespace platform;
-using playtest::MapWith;
+using testsupport::MapWith;
 namespace colours = testsupport::colours;
 
-class ChaseGame : public playtest::GameFixture {
+class ChaseGame : public testsupport::GameFixture {
 protected:
     // One human against the computer: the red player stands still on `quarry`, the opponent starts on
     // `start`.

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "play/PlayFixture.h"
+#include "support/GameFixture.h"
 
 namespace {
 
 using namespace platform;
-using playtest::MapWith;
+using testsupport::MapWith;
 namespace colours = testsupport::colours;
 
-class Players : public playtest::GameFixture {};
+class Players : public testsupport::GameFixture {};
 
 TEST_F(Players, StartOnTheirCornersWithTheConfiguredStepAndNoBombs)
 {
@@ -43,7 +43,7 @@ struct StepCase {
     int32_t facing;
 };
 
-class StepKeys : public playtest::GameFixture, public testing::WithParamInterface<StepCase> {};
+class StepKeys : public testsupport::GameFixture, public testing::WithParamInterface<StepCase> {};
 
 // The red player starts at the bottom-left corner, the green one at the top-left corner.
 const StepCase kStepCases[] = {

@@ -1,8 +1,8 @@
-#include "play/PlayFixture.h"
+#include "support/GameFixture.h"
 
 #include "config/GameConfig.h"
 
-namespace playtest {
+namespace testsupport {
 
 std::string MapWith(const std::vector<MapCell>& cells)
 {
@@ -38,14 +38,14 @@ void GameFixture::TearDown()
     platform::UseScriptedClock(nullptr);
 }
 
-void GameFixture::StartGame(const testsupport::Timings& timings, const std::string& mapText)
+void GameFixture::StartGame(const Timings& timings, const std::string& mapText)
 {
-    StartGameWithConfig(testsupport::TestConfigXml(timings), mapText);
+    StartGameWithConfig(TestConfigXml(timings), mapText);
 }
 
 void GameFixture::StartGameWithConfig(const std::string& configXml, const std::string& mapText)
 {
-    testsupport::WriteGameData(folder, {}, mapText);
+    WriteGameData(folder, {}, mapText);
     folder.Write("Config.xml", configXml);
     RenewConfig();
     RenewGame();
@@ -129,4 +129,4 @@ int GameFixture::CountShownPixels(int32_t left, int32_t top, int32_t right, int3
     return count;
 }
 
-}  // namespace playtest
+}  // namespace testsupport

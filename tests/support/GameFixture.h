@@ -13,7 +13,7 @@
 #include "support/GameData.h"
 #include "support/TempAppFolder.h"
 
-namespace playtest {
+namespace testsupport {
 
 // One square of a map that differs from the open field.
 struct MapCell {
@@ -32,8 +32,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void StartGame(const testsupport::Timings& timings = {},
-                   const std::string& mapText = testsupport::OpenFieldMap());
+    void StartGame(const Timings& timings = {},
+                   const std::string& mapText = OpenFieldMap());
     void StartGameWithConfig(const std::string& configXml, const std::string& mapText);
 
     static Game& G() { return TheGame(); }
@@ -57,10 +57,10 @@ protected:
     uint32_t SquarePixel(int32_t row, int32_t column) const;
     int CountShownPixels(int32_t left, int32_t top, int32_t right, int32_t bottom, bool (*test)(uint32_t)) const;
 
-    testsupport::TempAppFolder folder;
+    TempAppFolder folder;
     platform::ScriptedClock clock;
     platform::ScriptedKeyboard keyboard;
     platform::Window* window = nullptr;
 };
 
-}  // namespace playtest
+}  // namespace testsupport
