@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "play/ResultTexts.h"
@@ -123,6 +124,25 @@ TEST_F(Overlays, TextIsClippedToTheSurface)
     EXPECT_TRUE(context.TextOut(-12, -9, kBlueWinsText, static_cast<int32_t>(sizeof kBlueWinsText - 1)));
     EXPECT_TRUE(context.TextOut(5000, -5000, kDrawText, 4));
     EXPECT_GT(FindPixels(back, 0, 10, IsStatusWhite).count, 0);
+}
+
+// Runs in a process of its own, so that the font is looked up there for the first time.
+TEST_F(Overlays, WithoutAFontTheGameLogsThatOnceAndGoesOnWithoutText)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto playWithoutFonts = [this] {
+        folder.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+        setenv("FONTCONFIG_FILE", folder.PathOf("fonts.conf").c_str(), 1);
+        StartGame();
+        for (int frame = 0; frame < 3; ++frame) {
+            if (!G().Game_Frame())
+                std::exit(2);
+        }
+        const auto lines = folder.LogMessages();
+        const bool once = std::count(lines.begin(), lines.end(), "Text font not found") == 1;
+        std::exit(once && StatusPixels().count == 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(playWithoutFonts(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
