@@ -43,6 +43,11 @@ struct StepCase {
     int32_t facing;
 };
 
+[[maybe_unused]] void PrintTo(const StepCase& step, std::ostream* out)
+{
+    *out << step.name;
+}
+
 class StepKeys : public testsupport::GameFixture, public testing::WithParamInterface<StepCase> {};
 
 // The red player starts at the bottom-left corner, the green one at the top-left corner.
