@@ -122,7 +122,11 @@ SDL_Window* SdlWindowOf(const Window* window)
 
 bool Startup()
 {
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    // Nothing in the game takes typed text, so no input method may take the playing keys.
+    SDL_StopTextInput();
+    return true;
 }
 
 void Shutdown()
