@@ -1,13 +1,14 @@
 # Sourced by the end-to-end tests and the benchmark: a private X server on a free display.
 
 # Starts Xvfb on the first free display from 90 on and exports DISPLAY; kill_xvfb stops it.
+# $1: the screen, 1024x768x24 unless given.
 start_xvfb() {
-  local number
+  local screen=${1:-1024x768x24} number
   for number in $(seq 90 189); do
     if [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; then
       continue
     fi
-    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$number" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$number"
     local tries
@@ -35,15 +36,17 @@ kill_xvfb() {
   fi
 }
 
-# Waits up to $2 seconds for a window named $1 and prints its id.
+# Waits up to $2 seconds for a window named $1 and prints its id. The names are compared here, since
+# `xdotool search --name` misses windows whose name is typed UTF-8 (SDL's message boxes).
 wait_for_window() {
   local name=$1 seconds=$2 id tries
   for tries in $(seq 1 $((seconds * 10))); do
-    id=$(xdotool search --name "^$name\$" 2>/dev/null | head -n 1)
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
+    for id in $(xdotool search --classname '.*' 2>/dev/null; xdotool search --name '.' 2>/dev/null); do
+      if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$name" ]; then
+        echo "$id"
+        return 0
+      fi
+    done
     sleep 0.1
   done
   return 1
