@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "support/GameFixture.h"
 
 namespace {
@@ -192,6 +195,19 @@ TEST_F(Players, AreDrawnByFacingAndByWhetherTheyTurnedSinceTheirLastStep)
     PassKeyGate();
     Tap(VK_F1);
     EXPECT_EQ(SquarePixel(12, 0), colours::RedPicture(Down2));
+}
+
+TEST_F(Players, AMissingPictureIsLoggedInEveryFrameAndNothingIsDrawn)
+{
+    testsupport::WriteGameData(folder);
+    std::filesystem::remove(folder.PathOf("Image/redDown1.bmp"));
+    StartGameWithConfig(testsupport::TestConfigXml(), testsupport::OpenFieldMap(), false);
+    folder.ClearLog();
+    Frames(3);
+    EXPECT_EQ(SquarePixel(12, 0), colours::Background);
+    EXPECT_EQ(SquarePixel(0, 0), colours::GreenPicture(Down1));
+    const auto lines = folder.LogMessages();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "player surface is null"), 3);
 }
 
 }  // namespace

@@ -43,10 +43,12 @@ void GameFixture::StartGame(const Timings& timings, const std::string& mapText)
     StartGameWithConfig(TestConfigXml(timings), mapText);
 }
 
-void GameFixture::StartGameWithConfig(const std::string& configXml, const std::string& mapText)
+void GameFixture::StartGameWithConfig(const std::string& configXml, const std::string& mapText, bool writeData)
 {
-    WriteGameData(folder, {}, mapText);
-    folder.Write("Config.xml", configXml);
+    if (writeData) {
+        WriteGameData(folder, {}, mapText);
+        folder.Write("Config.xml", configXml);
+    }
     RenewConfig();
     RenewGame();
     ASSERT_TRUE(TheConfig().Init());

@@ -34,7 +34,8 @@ protected:
 
     void StartGame(const Timings& timings = {},
                    const std::string& mapText = OpenFieldMap());
-    void StartGameWithConfig(const std::string& configXml, const std::string& mapText);
+    // Writes the game data first unless `writeData` is false (a test that has written its own).
+    void StartGameWithConfig(const std::string& configXml, const std::string& mapText, bool writeData = true);
 
     static Game& G() { return TheGame(); }
     static Player& Red() { return TheGame().m_vtPlayer[0]; }
