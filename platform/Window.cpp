@@ -143,7 +143,12 @@ Window* CreateGameWindow(const char* title, int32_t x, int32_t y, int32_t width,
 {
     if (!proc || width < 1 || height < 1)
         return nullptr;
-    SDL_Window* sdlWindow = SDL_CreateWindow(title, x, y, width, height,
+    // The window covers the desktop from the start: an X server without a window manager never
+    // enlarges a smaller one, although the window system then takes it for the desktop's size.
+    SDL_DisplayMode desktop {};
+    const bool knowsDesktop = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
+    SDL_Window* sdlWindow = SDL_CreateWindow(title, x, y, knowsDesktop ? desktop.w : width,
+                                             knowsDesktop ? desktop.h : height,
                                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
     if (!sdlWindow)
         return nullptr;
