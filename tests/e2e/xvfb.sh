@@ -1,30 +1,25 @@
 # Sourced by the end-to-end tests and the benchmark: a private X server on a free display.
 
-# Starts Xvfb on the first free display from 90 on and exports DISPLAY; kill_xvfb stops it.
-# $1: the screen, 1024x768x24 unless given.
+# Starts Xvfb on a display it chooses itself (so tests running side by side never share one) and
+# exports DISPLAY; kill_xvfb stops it. $1: the screen, 1024x768x24 unless given.
 start_xvfb() {
-  local screen=${1:-1024x768x24} number
-  for number in $(seq 90 189); do
-    if [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; then
-      continue
+  local screen=${1:-1024x768x24} number_file tries number
+  number_file=$(mktemp "${TMPDIR:-/tmp}/kabloom-xvfb-XXXXXX")
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for tries in $(seq 1 100); do
+    number=$(tr -cd '0-9' <"$number_file")
+    if [ -n "$number" ] && DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; then
+      rm -f "$number_file"
+      export DISPLAY=":$number"
+      return 0
     fi
-    Xvfb ":$number" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$number"
-    local tries
-    for tries in $(seq 1 100); do
-      if xdotool getdisplaygeometry >/dev/null 2>&1; then
-        return 0
-      fi
-      if ! kill -0 "$XVFB_PID" 2>/dev/null; then
-        break  # lost the race for this display; try the next one
-      fi
-      sleep 0.1
-    done
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
-  echo "no free X display" >&2
+  rm -f "$number_file"
+  kill_xvfb
+  echo "Xvfb did not start" >&2
   return 1
 }
 
