@@ -1,8 +1,6 @@
 #include "map/GameMap.h"
 
 #include <fstream>
-#include <iterator>
-#include <utility>
 
 #include "config/IntegerRule.h"
 #include "platform/Files.h"
@@ -10,23 +8,28 @@
 
 namespace {
 
-// Hands out the lines of a map file. A line ends at a line feed, and a carriage return just before it
-// belongs to the line end. A line is cut after its 199th character, and every line after a cut one, like
-// every line after the end of the file, reads as empty.
+// Hands out the lines of a map file, reading no further than it must. A line ends at a line feed,
+// and a carriage return just before it belongs to the line end. A line is cut after its 199th
+// character, and every line after a cut one, like every line after the end of the file, reads as empty.
 class MapLines {
 public:
-    explicit MapLines(std::string bytes) : m_bytes(std::move(bytes)) {}
+    explicit MapLines(std::istream& file) : m_file(file) {}
 
     std::string Next()
     {
-        if (m_cut || m_position >= m_bytes.size())
-            return {};
-        const size_t feed = m_bytes.find('\n', m_position);
-        const size_t end = feed == std::string::npos ? m_bytes.size() : feed;
-        std::string line = m_bytes.substr(m_position, end - m_position);
-        m_position = end == m_bytes.size() ? end : end + 1;
-        if (feed != std::string::npos && !line.empty() && line.back() == '\r')
-            line.pop_back();
+        std::string line;
+        if (m_cut)
+            return line;
+        for (int c = m_file.get(); c != std::char_traits<char>::eof(); c = m_file.get()) {
+            if (c == '\n') {
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                break;
+            }
+            line.push_back(static_cast<char>(c));
+            if (line.size() > kMaxLineLength + 1)  // room for a carriage return before the line feed
+                break;
+        }
         if (line.size() > kMaxLineLength) {
             line.resize(kMaxLineLength);
             m_cut = true;
@@ -36,8 +39,7 @@ public:
 
 private:
     static constexpr size_t kMaxLineLength = 199;
-    std::string m_bytes;
-    size_t m_position = 0;
+    std::istream& m_file;
     bool m_cut = false;
 };
 
@@ -58,8 +60,7 @@ bool GameMap::LoadMap(const std::string& path)
         WriteLog("Load map file error");
         return false;
     }
-    std::string bytes { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-    MapLines lines(std::move(bytes));
+    MapLines lines(file);
 
     m_nBackgroundIndex = CellIndexOf(lines.Next());
     for (int32_t row = 0; row < m_nRows; ++row) {

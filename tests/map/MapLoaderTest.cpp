@@ -89,6 +89,8 @@ std::vector<LoadCase> LoadCases()
         { "EmptyRowLineKeepsItsRow", "3\n\n1\n", true, 3, With({ { 1, { 1 } } }) },
         { "EmptyRowLineWithCrLfKeepsItsRow", "3\r\n\r\n1\r\n", true, 3, With({ { 1, { 1 } } }) },
         { "LineOf199CharactersIsReadWhole", "3\n" + spaces194 + "12345\n6\n", true, 3, With({ { 0, { 12345 } }, { 1, { 6 } } }) },
+        { "CarriageReturnIsNotCountedInTheLine", "3\r\n" + spaces194 + "12345\r\n6\r\n", true, 3, With({ { 0, { 12345 } }, { 1, { 6 } } }) },
+        { "LineOf200CharactersIsCut", "3\n" + spaces194 + " 12345\n6\n", true, 3, With({ { 0, { 1234 } } }) },
         // cut after 199 characters: the number is read as 123, and no later line is read
         { "LongLineIsCutAndLaterLinesReadEmpty", "3\n" + spaces196 + "123456" + std::string(48, '-') + "\n4\n5\n", true, 3,
           With({ { 0, { 123 } } }) },
