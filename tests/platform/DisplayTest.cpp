@@ -276,6 +276,7 @@ TEST_F(DisplayTest, LockGivesEveryRowThroughThePitch)
     SurfaceDesc again;
     again.size = 124;
     EXPECT_TRUE(Failed(surface->Lock(nullptr, &again, DDLOCK_WAIT, nullptr)));
+    EXPECT_TRUE(Failed(Fill(surface.Get(), 1, nullptr)));
     for (int32_t y = 0; y < 5; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(desc.surface) + y * desc.pitch);
         for (int32_t x = 0; x < 37; ++x)
