@@ -24,7 +24,9 @@ using platform::VK_F4;
 using Lines = std::vector<std::string>;
 
 constexpr uint32_t kStartTick = 100000;
-constexpr int kFramesPastTheGate = 17;  // 17 frames of 30 ms: 510 ms, just over the 500 ms gate
+constexpr int kFramesPastTheGate = 17;
+// Timings unlike the records' construction values, so that a new game shows it read them.
+const testsupport::Timings kTimings { 170, 2200, 180, 450 };  // 17 frames of 30 ms: 510 ms, just over the 500 ms gate
 
 int64_t IgnoreMessages(platform::Window*, uint32_t, uint64_t, int64_t)
 {
@@ -37,7 +39,7 @@ class FrameTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        testsupport::WriteGameData(m_folder);
+        testsupport::WriteGameData(m_folder, kTimings);
         ASSERT_TRUE(platform::Startup());
         m_window = platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, &IgnoreMessages, nullptr);
         ASSERT_NE(m_window, nullptr);
@@ -117,6 +119,13 @@ TEST_F(FrameTest, FreshGameIsReadyInTwoPlayerModeWithPlayersOnTheirStartSquares)
     EXPECT_EQ(green.m_BombList.m_pPlayer, &green);
     EXPECT_EQ(game.m_ComputerOpponent.m_nSide, 1);
     EXPECT_EQ(game.m_ComputerOpponent.m_nRow, 0);
+    EXPECT_EQ(game.m_ComputerOpponent.m_nStepInterval, 170);
+    for (const Player& player : game.m_vtPlayer) {
+        EXPECT_EQ(player.m_nStepInterval, 170u);
+        EXPECT_EQ(player.m_BombList.m_dwBombInterval, 2200u);
+        EXPECT_EQ(player.m_BombList.m_dwChangeInterval, 180u);
+        EXPECT_EQ(player.m_BombList.m_dwPowerInterval, 450u);
+    }
 }
 
 TEST_F(FrameTest, F2StartsOnlyFromReady)
