@@ -4,6 +4,7 @@
 #include "config/GameConfig.h"
 #include "map/GameMap.h"
 #include "play/Game.h"
+#include "platform/Window.h"
 #include "support/Bmp.h"
 #include "support/GameData.h"
 #include "support/TempAppFolder.h"
@@ -55,18 +56,20 @@ protected:
         m_folder.Write("Config.xml", ConfigWithTallPictures());
         m_folder.Write("Image/wall.bmp", TwoSquarePicture(kWallTop, colours::Wall));
         m_folder.Write("Image/block.bmp", TwoSquarePicture(colours::Block, kBlockFoot));
-        ASSERT_FALSE(platform::Failed(platform::DirectDrawCreateEx(TheGame().m_lpdd.Put())));
-        m_screen = TheGame().DDraw_CreateSurface(800, 600, 0, 0);
-        const platform::Rect whole { 0, 0, 800, 600 };
-        m_clipper = TheGame().DDraw_AttachClipper(m_screen.Get(), 1, &whole);
-        TheGame().DDraw_FillSurface(m_screen.Get(), kScreen, nullptr);
+        m_window = platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, platform::DefWindowProc, nullptr);
+        ASSERT_NE(m_window, nullptr);
+        TheGame().m_hWnd = m_window;
+        ASSERT_TRUE(TheGame().DDraw_Init());
+        m_screen = TheGame().m_lpddsback.Get();
+        TheGame().DDraw_FillSurface(m_screen, kScreen, nullptr);
     }
 
     void TearDown() override
     {
         Map().FreeCellSurface();
-        m_clipper.Reset();
-        m_screen.Reset();
+        TheGame().DDraw_Free();
+        if (m_window)
+            platform::DestroyWindow(m_window);
         RenewGame();
         RenewConfig();
     }
@@ -83,8 +86,8 @@ protected:
     uint32_t Middle(Square square) const { return PixelAt(40 + square.column * 40 + 20, 40 + square.row * 40 + 20); }
 
     TempAppFolder m_folder;
-    platform::Ref<platform::Surface> m_screen;
-    platform::Ref<platform::Clipper> m_clipper;
+    platform::Window* m_window = nullptr;
+    platform::Surface* m_screen = nullptr;  // the back buffer
 };
 
 TEST_F(MapDrawTest, LoadCellSurfaceCopiesEveryPictureAndCountsTheItems)
@@ -107,6 +110,42 @@ TEST_F(MapDrawTest, LoadCellSurfaceCopiesEveryPictureAndCountsTheItems)
         EXPECT_FALSE(cell.lpddsCell);
         EXPECT_FALSE(cell.Bitmap);
     }
+}
+
+// An 8-bit picture, 40 by 40, every pixel palette entry 1 (white).
+std::string Bmp8()
+{
+    std::string out = "BM";
+    const auto put = [&out](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    const uint32_t offset = 14 + 40 + 256 * 4;
+    put(offset + 40 * 40, 4);
+    put(0, 4);
+    put(offset, 4);
+    put(40, 4);  // header size
+    put(40, 4);  // width
+    put(40, 4);  // height
+    put(1, 2);
+    put(8, 2);
+    for (const uint32_t value : { 0u, 40u * 40u, 2835u, 2835u, 256u, 0u })
+        put(value, 4);
+    for (uint32_t entry = 0; entry < 256; ++entry)
+        put(entry == 1 ? 0xFFFFFFu : 0u, 4);
+    out.append(40 * 40, '\x01');
+    return out;
+}
+
+TEST_F(MapDrawTest, APictureOfAnotherBitCountGetsASurfaceButNoPixels)
+{
+    m_folder.Write("Image/wall.bmp", Bmp8());
+    ASSERT_TRUE(LoadCells()) << testing::PrintToString(m_folder.LogMessages());
+    const CellType* wall = Map().FindCellType(1);
+    ASSERT_EQ(wall->Bitmap->m_nBitCount, 8);
+    ASSERT_TRUE(wall->lpddsCell);
+    EXPECT_EQ(wall->lpddsCell->PixelAt(20, 20), 0u);
+    EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
 }
 
 TEST_F(MapDrawTest, LoadCellSurfaceFailures)
@@ -145,7 +184,7 @@ TEST_F(MapDrawTest, DrawsRowByRowSoThatTallPicturesLieOverTheSquaresAbove)
     Map().m_ppGrid[5][7] = 2;   // the block's lower half is covered by the background of (6, 7)
     Map().m_ppGrid[12][7] = 2;  // ... except below the last row
     Map().m_ppGrid[9][9] = 101;
-    ASSERT_TRUE(Map().DrawMap(m_screen.Get()));
+    ASSERT_TRUE(Map().DrawMap(m_screen));
 
     const int32_t wallX = 40 + 3 * 40 + 20;
     EXPECT_EQ(PixelAt(wallX, 0), kWallTop);
@@ -171,8 +210,8 @@ TEST_F(MapDrawTest, ASquareMissingFromTheCatalogueShowsTheBackgroundAndLogsEvery
     Map().m_nBackgroundIndex = 0;
     Map().m_ppGrid[4][5] = 77;
     Map().m_ppGrid[4][6] = 2;
-    ASSERT_TRUE(Map().DrawMap(m_screen.Get()));
-    ASSERT_TRUE(Map().DrawMap(m_screen.Get()));
+    ASSERT_TRUE(Map().DrawMap(m_screen));
+    ASSERT_TRUE(Map().DrawMap(m_screen));
 
     EXPECT_EQ(Middle({ 4, 5 }), colours::Background);
     EXPECT_EQ(Middle({ 4, 6 }), colours::Block);
@@ -185,7 +224,7 @@ TEST_F(MapDrawTest, ABackgroundMissingFromTheCatalogueDrawsNothing)
     ASSERT_TRUE(LoadCells());
     Map().m_nBackgroundIndex = 55;
     Map().m_ppGrid[0][0] = 2;
-    EXPECT_FALSE(Map().DrawMap(m_screen.Get()));
+    EXPECT_FALSE(Map().DrawMap(m_screen));
 
     EXPECT_EQ(Middle({ 0, 0 }), kScreen);
     EXPECT_EQ(Middle({ 6, 7 }), kScreen);
