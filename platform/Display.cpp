@@ -301,8 +301,9 @@ Result Surface::ReleaseDC(TextContext* context)
 // ---- Device ----
 
 // The presentation of the primary surface: a renderer on the game window and a streaming texture of
-// the display mode's size, shown at a logical size scaled by whole pixels. A window that is destroyed
-// takes its renderer and texture with it.
+// the display mode's size, shown at a logical size: scaled by nearest pixels as large as the screen
+// allows, keeping its shape, so on a screen of the mode's size every pixel shows unchanged. A window
+// that is destroyed takes its renderer and texture with it.
 struct Device::Presenter {
     Device* device = nullptr;
     Window* window = nullptr;
@@ -345,7 +346,7 @@ struct Device::Presenter {
         renderer = SDL_CreateRenderer(target, -1, 0);
         if (!renderer)
             return false;
-        if (SDL_RenderSetLogicalSize(renderer, width, height) != 0 || SDL_RenderSetIntegerScale(renderer, SDL_TRUE) != 0)
+        if (SDL_RenderSetLogicalSize(renderer, width, height) != 0)
             return false;
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
         return texture != nullptr;

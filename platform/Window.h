@@ -38,8 +38,9 @@ struct Message {
 
 using WindowProc = int64_t (*)(Window* window, uint32_t message, uint64_t wParam, int64_t lParam);
 
-// A borderless window covering the desktop, showing a logical 800 by 600 picture scaled by whole
-// pixels. The procedure receives WM_CREATE before the call returns. Returns nullptr on failure.
+// A borderless window covering the desktop, showing a logical 800 by 600 picture scaled by nearest
+// pixels to fill the screen, keeping its shape. The procedure receives WM_CREATE before the call
+// returns. Returns nullptr on failure.
 Window* CreateGameWindow(const char* title, int32_t x, int32_t y, int32_t width, int32_t height,
                          WindowProc proc, void* userData);
 void* GetWindowUserData(const Window* window);
