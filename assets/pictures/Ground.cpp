@@ -53,7 +53,7 @@ Colour StoneAt(float x, float y, uint32_t seed, const Colour& base)
 Canvas DrawWall()
 {
     Canvas canvas(40, 80);
-    const int capTop = 27;
+    const int capTop = 30;
     const Colour capColour = Rgb(168, 170, 186);
     const Colour mortar = Rgb(64, 62, 74);
     for (int y = capTop; y < 80; ++y) {
