@@ -12,6 +12,12 @@ trap 'kill "${GAME_PID:-}" 2>/dev/null || true; kill_xvfb; rm -rf "$WORK"' EXIT
 
 fail() {
   echo "FAIL: $*" >&2
+  if [ -n "${GAME_PID:-}" ]; then
+    kill -0 "$GAME_PID" 2>/dev/null && echo "the game is still running" >&2 || echo "the game has ended" >&2
+  fi
+  if command -v xwininfo >/dev/null && [ -n "${DISPLAY:-}" ]; then
+    xwininfo -root -tree >&2 2>/dev/null || true
+  fi
   if [ -f "$LOG" ]; then
     echo "--- gamelog.txt" >&2
     tr -d '\r' <"$LOG" >&2
