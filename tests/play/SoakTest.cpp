@@ -21,6 +21,13 @@ int SoakFrames()
     return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 1500;
 }
 
+// The random keys of one run; KABLOOM_SOAK_SEED gives a run keys of its own.
+uint32_t SoakSeed()
+{
+    const char* text = std::getenv("KABLOOM_SOAK_SEED");
+    return 20261218u + (text != nullptr ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : 0u);
+}
+
 // Walls on every other square of every other row, blocks around them, and an item of each kind.
 std::string SoakMap()
 {
@@ -104,7 +111,7 @@ protected:
         return {};
     }
 
-    std::mt19937 random{ 20261218 };
+    std::mt19937 random{ SoakSeed() };
 };
 
 TEST_F(Soak, PlaysManyFramesOfRandomKeysInEveryModeSoundly)
