@@ -300,6 +300,28 @@ Result Surface::ReleaseDC(TextContext* context)
 
 // ---- Device ----
 
+namespace {
+
+bool DrawsWithSoftwareOpenGl(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info {};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name)
+        return false;
+    for (const char* software : { "llvmpipe", "softpipe", "Software Rasterizer", "swrast" }) {
+        if (std::strstr(name, software))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 // The presentation of the primary surface: a renderer on the game window and a streaming texture of
 // the display mode's size, shown at a logical size: scaled by nearest pixels as large as the screen
 // allows, keeping its shape, so on a screen of the mode's size every pixel shows unchanged. A window
@@ -344,6 +366,13 @@ struct Device::Presenter {
             return false;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         renderer = SDL_CreateRenderer(target, -1, 0);
+        if (renderer && DrawsWithSoftwareOpenGl(renderer)) {
+            // OpenGL drawn by the processor (no graphics card, a virtual or remote screen) costs
+            // several times what SDL's own software renderer does: use that one instead.
+            SDL_DestroyRenderer(renderer);
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer = SDL_CreateRenderer(target, -1, SDL_RENDERER_SOFTWARE);
+        }
         if (!renderer)
             return false;
         if (SDL_RenderSetLogicalSize(renderer, width, height) != 0)
