@@ -30,7 +30,7 @@ void IdleWait()
         g_scriptedClock->now += g_scriptedClock->idleStep;
         return;
     }
-    const timespec pause { 0, 500 * 1000 };
+    const timespec pause { 0, 1000 * 1000 };
     nanosleep(&pause, nullptr);
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_PumpEvents();
