@@ -1,6 +1,7 @@
 #include "platform/Display.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstring>
@@ -302,6 +303,22 @@ Result Surface::ReleaseDC(TextContext* context)
 
 namespace {
 
+// An X server without direct rendering (a virtual screen such as Xvfb) can only offer OpenGL drawn by
+// the processor, and making such a context alone costs more time and memory than the whole game.
+bool HasDirectRendering(SDL_Window* window)
+{
+    SDL_SysWMinfo info {};
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return true;
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    Display* display = info.info.x11.display;
+    return XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
+           XQueryExtension(display, "DRI2", &opcode, &event, &error);
+}
+
 bool DrawsWithSoftwareOpenGl(SDL_Renderer* renderer)
 {
     SDL_RendererInfo info {};
@@ -365,11 +382,15 @@ struct Device::Presenter {
         if (!target)
             return false;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        renderer = SDL_CreateRenderer(target, -1, 0);
+        renderer = HasDirectRendering(target) ? SDL_CreateRenderer(target, -1, 0) : nullptr;
         if (renderer && DrawsWithSoftwareOpenGl(renderer)) {
             // OpenGL drawn by the processor (no graphics card, a virtual or remote screen) costs
             // several times what SDL's own software renderer does: use that one instead.
             SDL_DestroyRenderer(renderer);
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer = SDL_CreateRenderer(target, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer) {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             renderer = SDL_CreateRenderer(target, -1, SDL_RENDERER_SOFTWARE);
         }
