@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "map/GameMap.h"
+#include "play/Records.h"
 #include "platform/Display.h"
 
 // Draws a walking character onto its square: the red set for side 0, the green one otherwise; the
@@ -10,3 +12,6 @@
 // and nothing is drawn.
 void DrawCharacter(platform::Surface* destination, int32_t side, int32_t facing, int32_t lastFacing,
                    int32_t row, int32_t column);
+
+// The square moved onto the field: its column and row each held within the grid.
+Square ClampToGrid(Square square, const GameMap& map);

@@ -180,19 +180,6 @@ void WritePathCodes(const SearchNode* goal, std::vector<int32_t>& codes)
     codes[count] = kEndOfPath;
 }
 
-Square ClampToGrid(Square square, const GameMap& map)
-{
-    if (square.column < 0)
-        square.column = 0;
-    if (square.column > map.m_nColumns - 1)
-        square.column = map.m_nColumns - 1;
-    if (square.row < 0)
-        square.row = 0;
-    if (square.row > map.m_nRows - 1)
-        square.row = map.m_nRows - 1;
-    return square;
-}
-
 int32_t FacingTowards(int32_t facing, const Square& from, const Square& to)
 {
     if (to.column == from.column && to.row < from.row)

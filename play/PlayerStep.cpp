@@ -53,19 +53,6 @@ Square AimStep(Player& player, const MoveKeys& keys)
     return target;
 }
 
-Square ClampToGrid(Square square, const GameMap& map)
-{
-    if (square.column < 0)
-        square.column = 0;
-    if (square.column > map.m_nColumns - 1)
-        square.column = map.m_nColumns - 1;
-    if (square.row < 0)
-        square.row = 0;
-    if (square.row > map.m_nRows - 1)
-        square.row = map.m_nRows - 1;
-    return square;
-}
-
 void PickUp(Player& player, const CellType& cell, int32_t& gridIndex, int32_t backgroundIndex)
 {
     if (cell.EquipType == EquipMoreBomb) {
@@ -114,6 +101,19 @@ PlayerPicture FirstPictureOf(int32_t facing)
 }
 
 }  // namespace
+
+Square ClampToGrid(Square square, const GameMap& map)
+{
+    if (square.column < 0)
+        square.column = 0;
+    if (square.column > map.m_nColumns - 1)
+        square.column = map.m_nColumns - 1;
+    if (square.row < 0)
+        square.row = 0;
+    if (square.row > map.m_nRows - 1)
+        square.row = map.m_nRows - 1;
+    return square;
+}
 
 void DrawCharacter(platform::Surface* destination, int32_t side, int32_t facing, int32_t lastFacing, int32_t row,
                    int32_t column)
