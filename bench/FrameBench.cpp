@@ -10,9 +10,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "ShippedGame.h"
 #include "config/GameConfig.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -28,23 +28,6 @@ constexpr uint32_t kBackground = 0x5DAD;
 
 platform::ScriptedClock g_clock;
 platform::ScriptedKeyboard g_keyboard;
-
-int64_t QuietWindowProc(platform::Window* window, uint32_t message, uint64_t wParam, int64_t lParam)
-{
-    return platform::DefWindowProc(window, message, wParam, lParam);
-}
-
-// A copy of the shipped data in a folder of its own, so the benchmark's log and result.dat stay there.
-std::string MakeAppFolder()
-{
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kabloom-bench";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    for (const char* item : { "Config.xml", "map", "Image" })
-        std::filesystem::copy(std::filesystem::path(KABLOOM_DATA_DIR) / item, folder / item,
-                              std::filesystem::copy_options::recursive);
-    return folder.string();
-}
 
 Bomb BombAt(const Player& player, int32_t row, int32_t column, uint32_t age)
 {
@@ -77,37 +60,11 @@ void SetUpBusyField(Game& game)
     game.m_strResult = kRedWinsText;
 }
 
-bool StartGame()
-{
-    platform::UseProgramPath(MakeAppFolder() + "/kabloom");
-    g_clock.now = 100000;
-    g_keyboard.ReleaseAll();
-    platform::UseScriptedClock(&g_clock);
-    platform::UseScriptedKeyboard(&g_keyboard);
-    platform::Startup();
-    TheConfig().Init();
-    Game& game = TheGame();
-    game.m_hWnd = platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, QuietWindowProc, nullptr);
-    return game.Game_Init();
-}
-
-void StopGame()
-{
-    Game& game = TheGame();
-    game.DDraw_Free();
-    platform::DestroyWindow(game.m_hWnd);
-    RenewGame();
-    TheConfig().Free();
-    platform::Shutdown();
-    platform::UseScriptedKeyboard(nullptr);
-    platform::UseScriptedClock(nullptr);
-}
-
 void BM_FrameWork(benchmark::State& state)
 {
-    if (!StartGame()) {
+    if (!StartShippedGame("kabloom-bench-frame", g_clock, g_keyboard)) {
         state.SkipWithError("the game did not start on the shipped data");
-        StopGame();
+        StopShippedGame();
         return;
     }
     Game& game = TheGame();
@@ -126,16 +83,16 @@ void BM_FrameWork(benchmark::State& state)
         game.DDraw_Blit(game.m_lpddsControlPanel.Get(), 645, 0, 160, 600, back, 0);
         game.ShowResult();
     }
-    StopGame();
+    StopShippedGame();
 }
 BENCHMARK(BM_FrameWork)->Unit(benchmark::kMicrosecond);
 
 // The whole frame step, flip included; the frame wait's 30 ms pass in scripted time.
 void BM_GameFrame(benchmark::State& state)
 {
-    if (!StartGame()) {
+    if (!StartShippedGame("kabloom-bench-frame", g_clock, g_keyboard)) {
         state.SkipWithError("the game did not start on the shipped data");
-        StopGame();
+        StopShippedGame();
         return;
     }
     Game& game = TheGame();
@@ -145,14 +102,14 @@ void BM_GameFrame(benchmark::State& state)
         state.ResumeTiming();
         game.Game_Frame();
     }
-    StopGame();
+    StopShippedGame();
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
 // From the start of the entry to the end of its first frame, measured once on the wall clock.
 void ReportStartUp()
 {
-    platform::UseProgramPath(MakeAppFolder() + "/kabloom");
+    platform::UseProgramPath(CopyShippedData("kabloom-bench-frame") + "/kabloom");
     g_clock.now = 100000;
     g_keyboard.ReleaseAll();
     const auto start = std::chrono::steady_clock::now();

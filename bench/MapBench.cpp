@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
+#include "ShippedGame.h"
 #include "config/GameConfig.h"
 #include "platform/Files.h"
 #include "platform/Window.h"
@@ -14,21 +14,9 @@
 
 namespace {
 
-// A copy of the shipped data, so the benchmark's log stays out of the build.
-std::string MakeAppFolder()
-{
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kabloom-bench-map";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    for (const char* item : { "Config.xml", "map", "Image" })
-        std::filesystem::copy(std::filesystem::path(KABLOOM_DATA_DIR) / item, folder / item,
-                              std::filesystem::copy_options::recursive);
-    return folder.string();
-}
-
 const std::string& AppFolder()
 {
-    static const std::string folder = MakeAppFolder();
+    static const std::string folder = CopyShippedData("kabloom-bench-map");
     return folder;
 }
 

@@ -7,14 +7,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "config/GameConfig.h"
+#include "ShippedGame.h"
 #include "platform/Clock.h"
-#include "platform/Files.h"
 #include "platform/Keyboard.h"
-#include "platform/Window.h"
 #include "play/Game.h"
 
 namespace {
@@ -22,49 +19,15 @@ namespace {
 platform::ScriptedClock g_clock;
 platform::ScriptedKeyboard g_keyboard;
 
-int64_t QuietWindowProc(platform::Window* window, uint32_t message, uint64_t wParam, int64_t lParam)
-{
-    return platform::DefWindowProc(window, message, wParam, lParam);
-}
-
-std::string MakeAppFolder()
-{
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kabloom-search-bench";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    for (const char* item : { "Config.xml", "map", "Image" })
-        std::filesystem::copy(std::filesystem::path(KABLOOM_DATA_DIR) / item, folder / item,
-                              std::filesystem::copy_options::recursive);
-    return folder.string();
-}
-
+// One human against the computer, in play.
 bool StartGame()
 {
-    platform::UseProgramPath(MakeAppFolder() + "/kabloom");
-    g_clock.now = 100000;
-    platform::UseScriptedClock(&g_clock);
-    platform::UseScriptedKeyboard(&g_keyboard);
-    platform::Startup();
-    TheConfig().Init();
-    Game& game = TheGame();
-    game.m_hWnd = platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, QuietWindowProc, nullptr);
-    if (!game.Game_Init())
+    if (!StartShippedGame("kabloom-bench-search", g_clock, g_keyboard))
         return false;
+    Game& game = TheGame();
     game.m_bTwoPlayer = 0;
     game.m_nGameStatus = Playing;
     return true;
-}
-
-void StopGame()
-{
-    Game& game = TheGame();
-    game.DDraw_Free();
-    platform::DestroyWindow(game.m_hWnd);
-    RenewGame();
-    TheConfig().Free();
-    platform::Shutdown();
-    platform::UseScriptedKeyboard(nullptr);
-    platform::UseScriptedClock(nullptr);
 }
 
 // The background index of the shipped maps is passable; the first cell type that is not stands for
@@ -120,7 +83,7 @@ void BM_DecisionShippedMap(benchmark::State& state)
         const GameMap& map = TheGame().m_GameMap;
         Decide(state, Square{ map.m_nRows - 1, 0 });
     }
-    StopGame();
+    StopShippedGame();
 }
 BENCHMARK(BM_DecisionShippedMap)->Unit(benchmark::kMicrosecond);
 
@@ -132,7 +95,7 @@ void BM_DecisionOpenField(benchmark::State& state)
         UseGrid(TheGame().m_GameMap, 13, 15, false);
         Decide(state, Square{ 12, 14 });
     }
-    StopGame();
+    StopShippedGame();
 }
 BENCHMARK(BM_DecisionOpenField)->Unit(benchmark::kMicrosecond);
 
@@ -144,7 +107,7 @@ void BM_DecisionOpenFieldAtTheBounds(benchmark::State& state)
         UseGrid(TheGame().m_GameMap, 100, 98, false);
         Decide(state, Square{ 99, 97 });
     }
-    StopGame();
+    StopShippedGame();
 }
 BENCHMARK(BM_DecisionOpenFieldAtTheBounds)->Unit(benchmark::kMicrosecond);
 
@@ -156,7 +119,7 @@ void BM_DecisionWindingCorridorAtTheBounds(benchmark::State& state)
         UseGrid(TheGame().m_GameMap, 100, 98, true);
         Decide(state, Square{ 98, 97 });
     }
-    StopGame();
+    StopShippedGame();
 }
 BENCHMARK(BM_DecisionWindingCorridorAtTheBounds)->Unit(benchmark::kMillisecond);
 
