@@ -20,6 +20,7 @@
 #include "platform/Window.h"
 #include "play/Game.h"
 #include "play/ResultTexts.h"
+#include "shell/Log.h"
 #include "shell/WinMain.h"
 
 namespace {
@@ -41,9 +42,11 @@ Bomb BombAt(const Player& player, int32_t row, int32_t column, uint32_t age)
     return bomb;
 }
 
-// Both players on the field, each with a bomb that lies and one that blasts; a decided result.
+// Both players on the first shipped map, each with a bomb that lies and one that blasts; a decided
+// result.
 void SetUpBusyField(Game& game)
 {
+    game.m_GameMap.LoadMap(GetAppFolder() + "/map/classic.map");
     game.m_nGameStatus = Playing;
     for (Player& player : game.m_vtPlayer) {
         BombList& bombs = player.m_BombList;
