@@ -5,22 +5,14 @@
 
 #include "graphics/Dib.h"
 #include "support/TempAppFolder.h"
+#include "tools/bmp/BmpWriter.h"
 
 namespace {
 
 using testsupport::TempAppFolder;
 
-void Put16(std::string& out, uint32_t value)
-{
-    out.push_back(static_cast<char>(value & 0xFF));
-    out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
-void Put32(std::string& out, uint32_t value)
-{
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
+constexpr auto Put16 = PutLittleEndian16;
+constexpr auto Put32 = PutLittleEndian32;
 
 // A BMP file as its headers describe it. Picture row y is filled with the byte RowByte(y), stored
 // bottom row first unless the height is negative; `table` bytes of colour table or masks follow the

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <utility>
 
+#include "tools/bmp/BmpWriter.h"
+
 Colour Rgb(int red, int green, int blue)
 {
     return { static_cast<float>(red) / 255.0f, static_cast<float>(green) / 255.0f, static_cast<float>(blue) / 255.0f, 1 };
@@ -222,52 +224,11 @@ float TileNoise(float x, float y, int period, int cell, uint32_t seed)
     return top + (bottom - top) * sy;
 }
 
-namespace {
-
-void Put16(std::string& out, uint32_t value)
-{
-    out.push_back(static_cast<char>(value & 0xFF));
-    out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
-void Put32(std::string& out, uint32_t value)
-{
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
-
-}  // namespace
-
 bool WriteBmp24(const std::vector<uint32_t>& pixels, int width, int height, const std::string& path)
 {
-    const uint32_t stride = (static_cast<uint32_t>(width) * 24 + 31) / 32 * 4;
-    const uint32_t imageSize = stride * static_cast<uint32_t>(height);
-    std::string out = "BM";
-    Put32(out, 14 + 40 + imageSize);
-    Put32(out, 0);
-    Put32(out, 14 + 40);
-    Put32(out, 40);
-    Put32(out, static_cast<uint32_t>(width));
-    Put32(out, static_cast<uint32_t>(height));
-    Put16(out, 1);
-    Put16(out, 24);
-    Put32(out, 0);
-    Put32(out, imageSize);
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, 0);
-    Put32(out, 0);
-    for (int y = height - 1; y >= 0; --y) {
-        std::string row;
-        for (int x = 0; x < width; ++x) {
-            const uint32_t word = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-            row.push_back(static_cast<char>(word & 0xFF));
-            row.push_back(static_cast<char>((word >> 8) & 0xFF));
-            row.push_back(static_cast<char>((word >> 16) & 0xFF));
-        }
-        row.resize(stride, '\0');
-        out += row;
-    }
+    const std::string out = EncodeBmp24(width, height, [&](int32_t x, int32_t y) {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    });
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(out.data(), static_cast<std::streamsize>(out.size()));
     return static_cast<bool>(file);
