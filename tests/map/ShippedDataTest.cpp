@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 
 #include "config/GameConfig.h"
@@ -111,8 +113,38 @@ TEST_F(ShippedDataTest, EveryPictureLoadsWith24Bits)
     EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
 }
 
-// Every map loads, names only catalogued cells and lets both players leave their start squares
-// (row 12 and row 0 of column 0) far enough to be safe from a bomb laid there.
+// The squares a character can walk to from the start square, over passable squares only.
+std::set<std::pair<int, int>> Reachable(const GameMap& map, std::pair<int, int> start, const std::function<bool(int32_t)>& passable)
+{
+    std::vector<std::pair<int, int>> open { start };
+    std::set<std::pair<int, int>> seen(open.begin(), open.end());
+    while (!open.empty()) {
+        const auto [row, column] = open.back();
+        open.pop_back();
+        for (const auto& [dr, dc] : { std::pair { 1, 0 }, std::pair { -1, 0 }, std::pair { 0, 1 }, std::pair { 0, -1 } }) {
+            const int r = row + dr;
+            const int c = column + dc;
+            if (r >= 0 && r < 13 && c >= 0 && c < 15 && passable(map.m_ppGrid[r][c]) && seen.insert({ r, c }).second)
+                open.push_back({ r, c });
+        }
+    }
+    return seen;
+}
+
+// The line after the grid says whether the map means its two start squares to be joined by an open
+// path ("starts: open", the chase begins at once) or sealed in by crates ("starts: sealed").
+std::string StartsClaim(const fs::path& path)
+{
+    std::ifstream file(path);
+    std::string line;
+    for (int number = 1; number <= 15 && std::getline(file, line); ++number) {
+    }
+    return line;
+}
+
+// Every map loads, names only catalogued cells, keeps crates to break, lets both players leave their
+// start squares (row 12 and row 0 of column 0) far enough to be safe from a bomb laid there, and
+// joins or seals its start squares as it claims.
 TEST_F(ShippedDataTest, EveryMapIsPlayable)
 {
     const auto passable = [this](int32_t index) {
@@ -120,6 +152,7 @@ TEST_F(ShippedDataTest, EveryMapIsPlayable)
         return cell && cell->CanPass;
     };
     int maps = 0;
+    int openMaps = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(m_folder.PathOf("map"))) {
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
@@ -131,33 +164,36 @@ TEST_F(ShippedDataTest, EveryMapIsPlayable)
             std::fill(row.begin(), row.end(), -1);
         ASSERT_TRUE(map.LoadMap(entry.path().string()));
         EXPECT_NE(Find(map.m_nBackgroundIndex), nullptr);
-        for (int32_t row = 0; row < 13; ++row)
-            for (int32_t column = 0; column < 15; ++column)
-                EXPECT_NE(Find(map.m_ppGrid[row][column]), nullptr) << "square " << row << "," << column;
-
-        for (const auto& [startRow, startColumn] : { std::pair { 12, 0 }, std::pair { 0, 0 } }) {
-            ASSERT_TRUE(passable(map.m_ppGrid[startRow][startColumn])) << "start " << startRow;
-            // walk the open squares from the start; one of them must lie beyond a bomb's first reach
-            std::vector<std::pair<int, int>> open { { startRow, startColumn } };
-            std::set<std::pair<int, int>> seen(open.begin(), open.end());
-            bool safe = false;
-            while (!open.empty() && !safe) {
-                const auto [row, column] = open.back();
-                open.pop_back();
-                const bool inRow = row == startRow && std::abs(column - startColumn) <= 1;
-                const bool inColumn = column == startColumn && std::abs(row - startRow) <= 1;
-                safe = !inRow && !inColumn;
-                for (const auto& [dr, dc] : { std::pair { 1, 0 }, std::pair { -1, 0 }, std::pair { 0, 1 }, std::pair { 0, -1 } }) {
-                    const int r = row + dr;
-                    const int c = column + dc;
-                    if (r >= 0 && r < 13 && c >= 0 && c < 15 && passable(map.m_ppGrid[r][c]) && seen.insert({ r, c }).second)
-                        open.push_back({ r, c });
-                }
+        int crates = 0;
+        for (int32_t row = 0; row < 13; ++row) {
+            for (int32_t column = 0; column < 15; ++column) {
+                const CellType* cell = Find(map.m_ppGrid[row][column]);
+                EXPECT_NE(cell, nullptr) << "square " << row << "," << column;
+                crates += cell && cell->CanDestroy ? 1 : 0;
             }
+        }
+        EXPECT_GE(crates, 20) << "two players need something to break";
+
+        for (const std::pair<int, int>& start : { std::pair { 12, 0 }, std::pair { 0, 0 } }) {
+            const auto [startRow, startColumn] = start;
+            ASSERT_TRUE(passable(map.m_ppGrid[startRow][startColumn])) << "start " << startRow;
+            const auto reachable = Reachable(map, start, passable);
+            const bool safe = std::any_of(reachable.begin(), reachable.end(), [&](const std::pair<int, int>& square) {
+                const bool inRow = square.first == startRow && std::abs(square.second - startColumn) <= 1;
+                const bool inColumn = square.second == startColumn && std::abs(square.first - startRow) <= 1;
+                return !inRow && !inColumn;
+            });
             EXPECT_TRUE(safe) << "no way away from a bomb at " << startRow << "," << startColumn;
         }
+
+        const std::string claim = StartsClaim(entry.path());
+        ASSERT_THAT(claim, testing::AnyOf("starts: open", "starts: sealed"));
+        const bool joined = Reachable(map, { 12, 0 }, passable).count({ 0, 0 }) != 0;
+        EXPECT_EQ(joined, claim == "starts: open");
+        openMaps += joined ? 1 : 0;
     }
     EXPECT_GE(maps, 5);
+    EXPECT_GE(openMaps, 4) << "the computer opponent gives chase at once on most maps";
     EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
 }
 
