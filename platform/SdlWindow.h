@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 struct SDL_Window;
+struct SDL_KeyboardEvent;
 
 namespace platform {
 
@@ -8,5 +11,15 @@ class Window;
 
 // The window system's own window behind a game window, for the display device.
 SDL_Window* SdlWindowOf(const Window* window);
+
+// Makes the window system's window of a game window in the start mode: covering the desktop, or a
+// window of the given size that the player may resize, in the middle of the screen.
+SDL_Window* CreateSdlWindow(const char* title, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// Whether the key press is the one that switches between the window and full screen (F11, Alt+Enter).
+bool IsWindowModeKey(const SDL_KeyboardEvent& key);
+
+// Switches the window between covering the desktop and a window of the size it had last as a window.
+void SwitchWindowMode(SDL_Window* window, int32_t width, int32_t height);
 
 }  // namespace platform

@@ -91,8 +91,12 @@ void PumpEvents()
                 PostMessage(window, WM_CLOSE, 0, 0);
             break;
         case SDL_KEYDOWN:
-            if (Window* window = WindowOfId(event.key.windowID))
-                PostMessage(window, WM_KEYDOWN, VirtualKeyOf(event.key.keysym.sym), 0);
+            if (Window* window = WindowOfId(event.key.windowID)) {
+                if (!IsWindowModeKey(event.key))
+                    PostMessage(window, WM_KEYDOWN, VirtualKeyOf(event.key.keysym.sym), 0);
+                else if (!event.key.repeat)
+                    SwitchWindowMode(window->sdlWindow, window->width, window->height);
+            }
             break;
         default:
             break;
@@ -143,13 +147,7 @@ Window* CreateGameWindow(const char* title, int32_t x, int32_t y, int32_t width,
 {
     if (!proc || width < 1 || height < 1)
         return nullptr;
-    // The window covers the desktop from the start: an X server without a window manager never
-    // enlarges a smaller one, although the window system then takes it for the desktop's size.
-    SDL_DisplayMode desktop {};
-    const bool knowsDesktop = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
-    SDL_Window* sdlWindow = SDL_CreateWindow(title, x, y, knowsDesktop ? desktop.w : width,
-                                             knowsDesktop ? desktop.h : height,
-                                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+    SDL_Window* sdlWindow = CreateSdlWindow(title, x, y, width, height);
     if (!sdlWindow)
         return nullptr;
     Window* window = new Window { sdlWindow, proc, userData, width, height };

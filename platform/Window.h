@@ -38,8 +38,12 @@ struct Message {
 
 using WindowProc = int64_t (*)(Window* window, uint32_t message, uint64_t wParam, int64_t lParam);
 
-// A borderless window covering the desktop, showing a logical 800 by 600 picture scaled by nearest
-// pixels to fill the screen, keeping its shape. The procedure receives WM_CREATE before the call
+// The game window starts as a window of its own size that the player may resize, instead of covering
+// the desktop. Called before the window is made; F11 and Alt+Enter switch between the two at any time.
+void SetStartWindowed(bool windowed);
+
+// A borderless window covering the desktop (or the window above), showing a logical 800 by 600
+// picture scaled by nearest pixels to fill it, keeping its shape, with bars. The procedure receives WM_CREATE before the call
 // returns. Returns nullptr on failure.
 Window* CreateGameWindow(const char* title, int32_t x, int32_t y, int32_t width, int32_t height,
                          WindowProc proc, void* userData);
@@ -51,7 +55,8 @@ bool IsWindow(const Window* window);
 void DestroyWindow(Window* window);
 
 // Takes at most one message off the queue (desktop close requests arrive as WM_CLOSE, key presses as
-// WM_KEYDOWN with the virtual key in wParam). Refreshes the window system's input first.
+// WM_KEYDOWN with the virtual key in wParam, except F11 and Alt+Enter, which switch the window mode
+// instead). Refreshes the window system's input first.
 bool PeekMessage(Message& message);
 void DispatchMessage(const Message& message);
 void PostMessage(Window* window, uint32_t message, uint64_t wParam, int64_t lParam);

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/SdlWindow.h"
+#include "platform/Window.h"
+
+namespace {
+
+using namespace platform;
+
+std::vector<uint64_t> g_keys;
+
+int64_t RecordKeys(Window* window, uint32_t message, uint64_t wParam, int64_t lParam)
+{
+    if (message == WM_KEYDOWN)
+        g_keys.push_back(wParam);
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+bool IsFullScreen(SDL_Window* window)
+{
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+};
+
+Size SizeOf(SDL_Window* window)
+{
+    Size size;
+    SDL_GetWindowSize(window, &size.width, &size.height);
+    return size;
+}
+
+class WindowModeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Startup()) << SDL_GetError();
+        g_keys.clear();
+    }
+
+    void TearDown() override
+    {
+        DestroyWindow(window);
+        SetStartWindowed(false);
+        Shutdown();
+    }
+
+    void Open(bool windowed)
+    {
+        SetStartWindowed(windowed);
+        window = CreateGameWindow("Kabloom", 0, 0, 800, 600, &RecordKeys, nullptr);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        sdlWindow = SdlWindowOf(window);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
+    // Sends a key press through the window system and hands every message to the window.
+    void Press(SDL_Keycode key, uint16_t mod = KMOD_NONE, bool repeat = false)
+    {
+        SDL_Event event {};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.repeat = repeat ? 1 : 0;
+        event.key.keysym.sym = key;
+        event.key.keysym.mod = mod;
+        event.key.windowID = SDL_GetWindowID(sdlWindow);
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        Message message;
+        while (PeekMessage(message))
+            DispatchMessage(message);
+    }
+
+    Window* window = nullptr;
+    SDL_Window* sdlWindow = nullptr;
+};
+
+TEST_F(WindowModeTest, StartsCoveringTheDesktopUnlessAskedForAWindow)
+{
+    Open(false);
+    EXPECT_TRUE(IsFullScreen(sdlWindow));
+    DestroyWindow(window);
+
+    Open(true);
+    EXPECT_FALSE(IsFullScreen(sdlWindow));
+    EXPECT_TRUE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_RESIZABLE);
+    EXPECT_EQ(SizeOf(sdlWindow), (Size { 800, 600 }));
+    const Rect rect = GetWindowRect(window);
+    EXPECT_EQ(rect.right - rect.left, 800);
+    EXPECT_EQ(rect.bottom - rect.top, 600);
+}
+
+TEST_F(WindowModeTest, F11AndAltEnterSwitchWithoutAKeyMessage)
+{
+    const struct {
+        SDL_Keycode key;
+        uint16_t mod;
+        bool repeat;
+        bool switches;
+    } cases[] = {
+        { SDLK_F11, KMOD_NONE, false, true },     { SDLK_RETURN, KMOD_LALT, false, true },
+        { SDLK_KP_ENTER, KMOD_RALT, false, true }, { SDLK_F11, KMOD_NONE, true, false },
+        { SDLK_RETURN, KMOD_LALT, true, false },
+    };
+    Open(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " mod " << c.mod << " repeat " << c.repeat);
+        const bool wasFullScreen = IsFullScreen(sdlWindow);
+        Press(c.key, c.mod, c.repeat);
+        EXPECT_EQ(IsFullScreen(sdlWindow), c.switches ? !wasFullScreen : wasFullScreen);
+        EXPECT_TRUE(g_keys.empty());
+    }
+}
+
+TEST_F(WindowModeTest, OtherKeysStillArriveAndSwitchNothing)
+{
+    Open(false);
+    Press(SDLK_RETURN);
+    Press(SDLK_F10);
+    Press(SDLK_RETURN, KMOD_LCTRL);
+    EXPECT_TRUE(IsFullScreen(sdlWindow));
+    EXPECT_EQ(g_keys, (std::vector<uint64_t> { 0x0D, 0x79, 0x0D }));
+}
+
+TEST_F(WindowModeTest, LeavingFullScreenGivesTheWindowItsLastSize)
+{
+    Open(false);
+    Press(SDLK_F11);
+    EXPECT_FALSE(IsFullScreen(sdlWindow));
+    EXPECT_EQ(SizeOf(sdlWindow), (Size { 800, 600 }));
+
+    SDL_SetWindowSize(sdlWindow, 1000, 700);
+    Press(SDLK_F11);
+    EXPECT_TRUE(IsFullScreen(sdlWindow));
+    Press(SDLK_F11);
+    EXPECT_EQ(SizeOf(sdlWindow), (Size { 1000, 700 }));
+    const Rect rect = GetWindowRect(window);
+    EXPECT_EQ(rect.right - rect.left, 800);
+    EXPECT_EQ(rect.bottom - rect.top, 600);
+}
+
+}  // namespace
