@@ -1,68 +1,191 @@
 #!/bin/bash
-# Figures of the running game in a real X window (Xvfb): start-up time to the first frame, processor
-# time per second of wall time while waiting in Ready and during a game in progress (one player
-# chased by the computer, the player walking and laying bombs), and peak memory.
-# Usage: bench/game_figures.sh [build-rel/kabloom] [seconds]
+# Figures of the running game and of its drawing, for one release build or for two side by side:
+#   - processor use of the whole game process, idle in Ready, under SDL's dummy video driver (headless);
+#   - processor use idle in Ready and in play (one player chased by the computer, walking and laying
+#     bombs) in a real X window under Xvfb, at 800x600 and at 1920x1080, with the X server's own share;
+#   - start-up to the first frame on the screen and peak memory (800x600);
+#   - one busy frame's work (bench_frame) and the keyed 40x40 copy against SDL_BlitSurface (bench_display).
+# Usage: bench/game_figures.sh BUILD [OTHER_BUILD]
+#   BUILD is a release build folder (or the kabloom in it). Given OTHER_BUILD as well (one made from an
+#   older commit, say), both are measured in this one run, one after the other for each figure, and the
+#   table shows BUILD / OTHER_BUILD.
+#   FIGURE_SECONDS (10 unless set) is the length of each measurement of processor time.
+# Processor shares are of one core, from the kernel's count of the process's time. On a shared machine
+# they move with the load of the others: compare figures from one run.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-game=${1:-$root/build-rel/kabloom}
-seconds=${2:-10}
-probe=$(dirname "$game")/tests/e2e/xwd_probe
+seconds=${FIGURE_SECONDS:-10}
 source "$root/tests/e2e/xvfb.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kabloom-figures-XXXXXX")
-trap 'kill "${GAME_PID:-}" 2>/dev/null || true; kill_xvfb; rm -rf "$work"' EXIT
-data=$(dirname "$game")
-cp "$game" "$work/kabloom"
-cp -r "$data/Config.xml" "$data/Image" "$data/map" "$work/"
-
-start_xvfb 800x600x24
-unset SDL_VIDEODRIVER
-
-ticks() { awk '{ print $14 + $15 }' "/proc/$GAME_PID/stat"; }
-hertz=$(getconf CLK_TCK)
-
-# cpu_share LABEL: the game's processor time over the next $seconds seconds, as a share of one core.
-cpu_share() {
-  local start_ticks end_ticks start_time end_time
-  start_ticks=$(ticks); start_time=$(date +%s.%N)
-  sleep "$seconds"
-  end_ticks=$(ticks); end_time=$(date +%s.%N)
-  awk -v label="$1" -v used=$((end_ticks - start_ticks)) -v hz="$hertz" -v t0="$start_time" -v t1="$end_time" \
-    'BEGIN { wall = t1 - t0; cpu = used / hz; printf "%s: %.2f s processor time in %.2f s wall time = %.1f%% of one core\n", label, cpu, wall, 100 * cpu / wall }'
+build_folder() {
+  local path=${1%/}
+  [ -f "$path" ] && path=$(dirname "$path")
+  [ -x "$path/kabloom" ] || { echo "no kabloom in $path" >&2; exit 2; }
+  (cd "$path" && pwd)
 }
 
-launched=$(date +%s%N)
-(cd "$work" && exec ./kabloom) &
-GAME_PID=$!
-# The first frame fills the corner with the background blue.
-while :; do
-  xwd -root -silent -out "$work/shot.xwd" 2>/dev/null || true
-  [ "$("$probe" pixel "$work/shot.xwd" 5 5 2>/dev/null)" = "005DAD" ] && break
-  kill -0 "$GAME_PID" || { echo "the game ended before its first frame" >&2; exit 1; }
+builds=("$(build_folder "${1:-$root/build-rel}")")
+[ $# -ge 2 ] && builds+=("$(build_folder "$2")")
+
+probe=
+for candidate in "${builds[@]/%//tools/xwd_probe}" "${builds[@]/%//tests/e2e/xwd_probe}"; do
+  [ -x "$candidate" ] && { probe=$candidate; break; }
 done
-shown=$(date +%s%N)
-echo "start-up to the first frame on the screen: $(( (shown - launched) / 1000000 )) ms (polled by screenshots, so a few ms late)"
+[ -n "$probe" ] || { echo "no xwd_probe in the builds (tools/xwd_probe)" >&2; exit 2; }
 
-sleep 1
-cpu_share "idle in Ready"
-
-window=$(wait_for_window Kabloom 10)
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-hold() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
-hold F4; sleep 0.7
-hold F2; sleep 0.2
-# The player walks up and down and lays bombs while the computer chases it.
-( for round in $(seq 1 $((seconds * 2))); do
-    xdotool keydown Up; sleep 0.2; hold space; xdotool keyup Up
-    xdotool keydown Right; sleep 0.2; xdotool keyup Right
-  done ) &
-keys=$!
-cpu_share "a game in progress"
-wait "$keys" 2>/dev/null || true
-grep -q "Game Start" "$work/gamelog.txt" || { echo "the game did not start" >&2; exit 1; }
-
-echo "peak memory: $(awk '/VmHWM/ { printf "%.1f MiB", $2 / 1024 }' "/proc/$GAME_PID/status") resident"
-hold Escape
-wait_for_exit "$GAME_PID" 20 || { echo "the game did not end on Escape" >&2; exit 1; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/kabloom-figures-XXXXXX")
 GAME_PID=
+KEYS_PID=
+trap 'kill "${KEYS_PID:-}" "${GAME_PID:-}" 2>/dev/null || true; kill_xvfb; rm -rf "$work"' EXIT
+hertz=$(getconf CLK_TCK)
+
+# figure NAME BUILD_INDEX VALUE: keeps one figure; the table is printed at the end.
+declare -A value
+names=()
+figure() {
+  [ -n "${value[$1,0]+x}${value[$1,1]+x}" ] || names+=("$1")
+  value[$1,$2]=$3
+}
+
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# measure GAME_PID SERVER_PID: processor shares of both (in % of one core) over $seconds seconds.
+measure() {
+  local game0 server0=0 time0 game1 server1=0 time1
+  game0=$(ticks "$1"); [ -n "$2" ] && server0=$(ticks "$2"); time0=$(date +%s.%N)
+  sleep "$seconds"
+  game1=$(ticks "$1"); [ -n "$2" ] && server1=$(ticks "$2"); time1=$(date +%s.%N)
+  awk -v g=$((game1 - game0)) -v s=$((server1 - server0)) -v hz="$hertz" -v t0="$time0" -v t1="$time1" \
+    'BEGIN { wall = t1 - t0; printf "%.2f %.2f\n", 100 * g / hz / wall, 100 * s / hz / wall }'
+}
+
+# stage BUILD: a private copy of the game and its data, so logs and results stay out of the build.
+stage() {
+  rm -rf "$work/game"; mkdir "$work/game"
+  cp "$1/kabloom" "$work/game/"
+  cp -r "$1/Config.xml" "$1/Image" "$1/map" "$work/game/"
+}
+
+launch() {
+  (cd "$work/game" && exec ./kabloom) &
+  GAME_PID=$!
+}
+
+stop_game() {
+  kill -TERM "$GAME_PID" 2>/dev/null || true
+  wait_for_exit "$GAME_PID" 20 || { kill -KILL "$GAME_PID"; echo "the game did not end on SIGTERM" >&2; }
+  GAME_PID=
+}
+
+hold() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
+
+# One player against the computer, games started over and over, the player walking and laying bombs.
+drive_play() {
+  hold F4; sleep 0.7
+  while :; do
+    hold F2; sleep 0.2
+    for round in 1 2 3 4; do
+      xdotool keydown Up; sleep 0.2; hold space; xdotool keyup Up
+      xdotool keydown Right; sleep 0.2; xdotool keyup Right
+      xdotool keydown Down; sleep 0.2; hold space; xdotool keyup Down
+      xdotool keydown Left; sleep 0.2; xdotool keyup Left
+    done
+    hold F1; sleep 0.6
+  done
+}
+
+headless_figures() {
+  local index=$1 shares
+  stage "${builds[$index]}"
+  SDL_VIDEODRIVER=dummy launch
+  sleep 2
+  shares=$(measure "$GAME_PID" "")
+  figure "whole process, idle in Ready, dummy driver (%)" "$index" "${shares% *}"
+  stop_game
+}
+
+# x_figures INDEX WIDTH HEIGHT
+x_figures() {
+  local index=$1 screen="$2x$3" launched shown window shares
+  stage "${builds[$index]}"
+  start_xvfb "${screen}x24"
+  unset SDL_VIDEODRIVER
+  launched=$(date +%s%N)
+  launch
+  if [ "$screen" = 800x600 ]; then
+    # The first frame fills the corner with the background blue.
+    while :; do
+      xwd -root -silent -out "$work/shot.xwd" 2>/dev/null || true
+      [ "$("$probe" pixel "$work/shot.xwd" 5 5 2>/dev/null)" = "005DAD" ] && break
+      kill -0 "$GAME_PID" || { echo "the game ended before its first frame" >&2; exit 1; }
+    done
+    shown=$(date +%s%N)
+    figure "start-up to the first frame on the screen, 800x600 (ms, polled)" "$index" $(((shown - launched) / 1000000))
+  fi
+  window=$(wait_for_window Kabloom 30) || { echo "no game window" >&2; exit 1; }
+  sleep 2
+  shares=$(measure "$GAME_PID" "$XVFB_PID")
+  figure "whole process, idle in Ready, Xvfb $screen (%)" "$index" "${shares% *}"
+  figure "X server, idle in Ready, Xvfb $screen (%)" "$index" "${shares#* }"
+
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  drive_play &
+  KEYS_PID=$!
+  sleep 1.5
+  shares=$(measure "$GAME_PID" "$XVFB_PID")
+  kill "$KEYS_PID" 2>/dev/null || true; wait "$KEYS_PID" 2>/dev/null || true; KEYS_PID=
+  grep -q "Game Start" "$work/game/gamelog.txt" || { echo "the game did not start" >&2; exit 1; }
+  figure "whole process, in play, Xvfb $screen (%)" "$index" "${shares% *}"
+  figure "X server, in play, Xvfb $screen (%)" "$index" "${shares#* }"
+  if [ "$screen" = 800x600 ]; then
+    figure "peak memory, 800x600 (MiB resident)" "$index" \
+      "$(awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$GAME_PID/status")"
+  fi
+  for key in F4 F2 Up Down Left Right space; do xdotool keyup "$key" 2>/dev/null || true; done
+  stop_game
+  kill_xvfb
+}
+
+# The median of a benchmark's repetitions, in the unit it reports, from its CSV output.
+median_of() {
+  awk -F, -v name="\"$2_median\"" '$1 == name { print $4 }' "$1"
+}
+
+bench_figures() {
+  local index=$1 folder=${builds[$1]} out=$work/bench.csv ours sdl
+  if [ -x "$folder/bench/bench_frame" ]; then
+    "$folder/bench/bench_frame" --benchmark_filter='^BM_FrameWork$' --benchmark_repetitions=9 \
+      --benchmark_out="$out" --benchmark_out_format=csv >/dev/null 2>&1
+    figure "frame work, bench_frame BM_FrameWork (us)" "$index" "$(median_of "$out" BM_FrameWork)"
+  fi
+  if [ -x "$folder/bench/bench_display" ]; then
+    "$folder/bench/bench_display" --benchmark_filter='KeyedCell' --benchmark_repetitions=9 \
+      --benchmark_out="$out" --benchmark_out_format=csv >/dev/null 2>&1
+    ours=$(median_of "$out" OursKeyedCell); sdl=$(median_of "$out" SdlKeyedCell)
+    figure "keyed 40x40 copy / SDL_BlitSurface" "$index" "$(awk -v a="$ours" -v b="$sdl" 'BEGIN { printf "%.3f", a / b }')"
+  fi
+}
+
+echo "load before: $(uptime)"
+for index in "${!builds[@]}"; do headless_figures "$index"; done
+for index in "${!builds[@]}"; do x_figures "$index" 800 600; done
+for index in "${!builds[@]}"; do x_figures "$index" 1920 1080; done
+for index in "${!builds[@]}"; do bench_figures "$index"; done
+echo "load after:  $(uptime)"
+echo
+
+if [ ${#builds[@]} -eq 1 ]; then
+  printf '%-62s %12s\n' "figure (${builds[0]})" value
+  for name in "${names[@]}"; do
+    printf '%-62s %12s\n' "$name" "${value[$name,0]:--}"
+  done
+else
+  printf '%-62s %12s %12s %8s\n' "figure" "first" "second" "1st/2nd"
+  for name in "${names[@]}"; do
+    a=${value[$name,0]:-}; b=${value[$name,1]:-}
+    ratio=$(awk -v a="$a" -v b="$b" 'BEGIN { if (a != "" && b != "" && b + 0 > 0) printf "%.2f", a / b; else print "-" }')
+    printf '%-62s %12s %12s %8s\n' "$name" "${a:--}" "${b:--}" "$ratio"
+  done
+  echo "first:  ${builds[0]}"
+  echo "second: ${builds[1]}"
+fi
