@@ -26,8 +26,11 @@ Grid GridBefore()
 std::string NumberedRow(int row, int columns = 15)
 {
     std::string line;
-    for (int column = 0; column < columns; ++column)
-        line += (column ? "-" : "") + std::to_string(row * 15 + column);
+    for (int column = 0; column < columns; ++column) {
+        if (column)
+            line += '-';
+        line += std::to_string(row * 15 + column);
+    }
     return line;
 }
 

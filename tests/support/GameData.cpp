@@ -19,8 +19,11 @@ std::string CellXml(int index, int canPass, int canDestroy, int canEat, const ch
 std::string PlayerXml(const char* element, const char* prefix)
 {
     std::string xml = "    <" + std::string(element);
-    for (const char* name : kPictureNames)
-        xml += " " + std::string(name) + "=\"" + prefix + name + ".bmp\"";
+    for (const char* name : kPictureNames) {
+        xml += ' ';
+        xml += name;
+        xml += "=\"" + std::string(prefix) + name + ".bmp\"";
+    }
     return xml + "/>\n";
 }
 

@@ -11,8 +11,11 @@ std::string MapWith(const std::vector<MapCell>& cells)
         grid[cell.row][cell.column] = cell.index;
     std::string text = "0\n";
     for (const auto& row : grid) {
-        for (size_t column = 0; column < row.size(); ++column)
-            text += (column ? "-" : "") + std::to_string(row[column]);
+        for (size_t column = 0; column < row.size(); ++column) {
+            if (column)
+                text += '-';
+            text += std::to_string(row[column]);
+        }
         text += "\n";
     }
     return text;
