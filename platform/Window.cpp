@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -115,6 +116,14 @@ bool HasDisplay()
             return false;
     }
     return SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+}
+
+// A box that cannot be shown still tells its reader why: caption and text go to standard error.
+void WriteBoxToStandardError(const std::string& text, const std::string& caption)
+{
+    const std::string line = caption + ": " + text + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace
@@ -253,9 +262,10 @@ void MessageBox(const std::string& text, const std::string& caption)
         g_messageBoxHook(text, caption);
         return;
     }
-    if (!HasDisplay())
+    if (HasDisplay() &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr) == 0)
         return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr);
+    WriteBoxToStandardError(text, caption);
 }
 
 void SetMessageBoxHook(MessageBoxHook hook)

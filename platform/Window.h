@@ -63,8 +63,10 @@ void PostMessage(Window* window, uint32_t message, uint64_t wParam, int64_t lPar
 void PostQuitMessage(int32_t exitCode);
 int64_t DefWindowProc(Window* window, uint32_t message, uint64_t wParam, int64_t lParam);
 
-// An information box with an OK button that blocks until it is dismissed. Without a display it returns
-// at once. While a hook is set, the hook gets the text and caption instead and nothing is shown.
+// An information box with an OK button that blocks until it is dismissed. When no box can be shown
+// (no display, or the window system refuses it), the caption and text go to standard error as one
+// line and the call returns at once. While a hook is set, the hook gets the text and caption instead
+// and nothing is shown.
 void MessageBox(const std::string& text, const std::string& caption);
 using MessageBoxHook = std::function<void(const std::string& text, const std::string& caption)>;
 void SetMessageBoxHook(MessageBoxHook hook);

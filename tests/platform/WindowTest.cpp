@@ -186,4 +186,14 @@ TEST(MessageBoxTest, HookGetsTextAndCaptionInsteadOfABox)
     EXPECT_EQ(shown[0].caption, "Hint");
 }
 
+TEST(MessageBoxTest, BoxThatCannotBeShownGoesToStandardError)
+{
+    SetMessageBoxHook({});
+    testing::internal::CaptureStderr();
+    MessageBox("Config.xml is not exist,please check it!", "Hint");
+    const std::string written = testing::internal::GetCapturedStderr();
+    testsupport::QuietMessageBoxes().SetUp();
+    EXPECT_EQ(written, "Hint: Config.xml is not exist,please check it!\n");
+}
+
 }  // namespace
