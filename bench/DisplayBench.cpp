@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Display.h"
+#include "platform/Device.h"
 #include "platform/Ref.h"
 
 namespace {
@@ -65,7 +65,7 @@ struct Ours {
     Ref<Surface> Make(int32_t width, int32_t height)
     {
         SurfaceDesc desc;
-        desc.size = 124;
+        desc.size = kSurfaceDescSize;
         desc.flags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
         desc.width = static_cast<uint32_t>(width);
         desc.height = static_cast<uint32_t>(height);
@@ -180,7 +180,7 @@ void OursFill(benchmark::State& state)
 {
     Ours ours;
     BltFx fx;
-    fx.size = 100;
+    fx.size = kBltFxSize;
     fx.fillColor = kBackground;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ours.back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx));

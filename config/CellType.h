@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "graphics/Dib.h"
-#include "platform/Display.h"
+#include "platform/Surface.h"
 
 enum EquipKind : int32_t {
     EquipNothing = 0,      // "bg"

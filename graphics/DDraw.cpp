@@ -10,8 +10,6 @@ using platform::Surface;
 
 namespace {
 
-constexpr uint32_t kSurfaceDescSize = 124;
-constexpr uint32_t kBltFxSize = 100;
 constexpr uint32_t kCooperativeFlags = platform::DDSCL_FULLSCREEN | platform::DDSCL_ALLOWREBOOT |
                                        platform::DDSCL_EXCLUSIVE | platform::DDSCL_ALLOWMODEX |
                                        platform::DDSCL_MULTITHREADED;
@@ -34,7 +32,7 @@ bool Game::DDraw_Init()
     }
 
     platform::SurfaceDesc primary;
-    primary.size = kSurfaceDescSize;
+    primary.size = platform::kSurfaceDescSize;
     primary.flags = platform::DDSD_CAPS | platform::DDSD_BACKBUFFERCOUNT;
     primary.backBufferCount = 1;
     primary.caps = platform::DDSCAPS_PRIMARYSURFACE | platform::DDSCAPS_FLIP | platform::DDSCAPS_COMPLEX;
@@ -88,7 +86,7 @@ Ref<Surface> Game::DDraw_CreateSurface(int32_t width, int32_t height, uint32_t c
         return surface;
 
     platform::SurfaceDesc desc;
-    desc.size = kSurfaceDescSize;
+    desc.size = platform::kSurfaceDescSize;
     desc.flags = platform::DDSD_CAPS | platform::DDSD_HEIGHT | platform::DDSD_WIDTH;
     desc.width = static_cast<uint32_t>(width);
     desc.height = static_cast<uint32_t>(height);
@@ -123,7 +121,7 @@ bool Game::DDraw_FillSurface(Surface* surface, uint32_t colour, const platform::
     if (!surface)
         return true;
     platform::BltFx fx;
-    fx.size = kBltFxSize;
+    fx.size = platform::kBltFxSize;
     fx.fillColor = colour;
     surface->Blt(rect, nullptr, nullptr, platform::DDBLT_COLORFILL | platform::DDBLT_WAIT, &fx);
     return true;

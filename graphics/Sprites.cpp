@@ -59,7 +59,7 @@ platform::Ref<platform::Surface> Game::LoadSpriteSurface(const std::string& path
         if (!surface)
             return {};
         platform::SurfaceDesc desc;
-        desc.size = 124;
+        desc.size = platform::kSurfaceDescSize;
         if (platform::Failed(surface->Lock(nullptr, &desc, platform::DDLOCK_WAIT, nullptr))) {
             WriteLog("player surface lpddsbackground->Lock error");
             return {};

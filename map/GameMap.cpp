@@ -36,7 +36,7 @@ bool GameMap::LoadCellSurface()
             return false;
         }
         platform::SurfaceDesc desc;
-        desc.size = 124;
+        desc.size = platform::kSurfaceDescSize;
         if (platform::Failed(cell.lpddsCell->Lock(nullptr, &desc, platform::DDLOCK_WAIT, nullptr))) {
             WriteLog("Cell lpddsbackground->Lock error");
             return false;

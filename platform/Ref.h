@@ -1,11 +1,36 @@
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
 namespace platform {
 
-// A counted reference to a platform object (surface, clipper, device). The holder of a Ref owns one
-// reference; Reset() releases it and leaves the Ref empty.
+// The reference count of a platform object (surface, clipper, device): made holding one reference,
+// deleted by the Release that drops the last one.
+template <class Derived>
+class RefCounted {
+public:
+    uint32_t AddRef() { return ++m_refs; }
+    uint32_t Release()
+    {
+        const uint32_t refs = --m_refs;
+        if (refs == 0)
+            delete static_cast<Derived*>(this);
+        return refs;
+    }
+
+protected:
+    RefCounted() = default;
+    ~RefCounted() = default;
+    RefCounted(const RefCounted&) = delete;
+    RefCounted& operator=(const RefCounted&) = delete;
+
+private:
+    uint32_t m_refs = 1;
+};
+
+// A counted reference to a platform object. The holder of a Ref owns one reference; Reset() releases
+// it and leaves the Ref empty.
 template <class T>
 class Ref {
 public:

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/Display.h"
+#include "platform/Surface.h"
 #include "shell/Log.h"
 
 namespace platform {

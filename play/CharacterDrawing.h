@@ -4,7 +4,7 @@
 
 #include "map/GameMap.h"
 #include "play/Records.h"
-#include "platform/Display.h"
+#include "platform/Surface.h"
 
 // Draws a walking character onto its square: the red set for side 0, the green one otherwise; the
 // first picture of the facing when it equals the last facing, the second when it does not. The

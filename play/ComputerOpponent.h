@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "play/Records.h"
-#include "platform/Display.h"
+#include "platform/Surface.h"
 
 // The computer-controlled second character of the one-human game: it chases the first player along a
 // best-first path at half a human's pace and never lays bombs.

@@ -7,7 +7,7 @@
 #include "map/GameMap.h"
 #include "play/ComputerOpponent.h"
 #include "play/Records.h"
-#include "platform/Display.h"
+#include "platform/Device.h"
 #include "platform/Window.h"
 
 enum GameStatus : int32_t {

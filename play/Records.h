@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Display.h"
+#include "platform/Surface.h"
 
 struct Bomb {
     int32_t nColumn = 0;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Display.h"
+#include "platform/Device.h"
 #include "platform/Ref.h"
 #include "platform/SdlWindow.h"
 #include "platform/Window.h"
@@ -32,7 +32,7 @@ uint32_t PatternAt(int32_t x, int32_t y)
 SurfaceDesc OffscreenDesc(uint32_t width, uint32_t height)
 {
     SurfaceDesc desc;
-    desc.size = 124;
+    desc.size = kSurfaceDescSize;
     desc.flags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
     desc.width = width;
     desc.height = height;
@@ -52,7 +52,7 @@ protected:
         ASSERT_EQ(device->SetCooperativeLevel(window, 0x453), DD_OK);
         ASSERT_EQ(device->SetDisplayMode(800, 600, 32, 0, 0), DD_OK) << SDL_GetError();
         SurfaceDesc desc;
-        desc.size = 124;
+        desc.size = kSurfaceDescSize;
         desc.flags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
         desc.backBufferCount = 1;
         desc.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
@@ -95,7 +95,7 @@ protected:
     static Result Fill(Surface* surface, uint32_t color, const Rect* rect)
     {
         BltFx fx;
-        fx.size = 100;
+        fx.size = kBltFxSize;
         fx.fillColor = color;
         return surface->Blt(rect, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
     }
@@ -268,13 +268,13 @@ TEST_F(DisplayTest, LockGivesEveryRowThroughThePitch)
 {
     Ref<Surface> surface = MakeSurface(37, 5);
     SurfaceDesc desc;
-    desc.size = 124;
+    desc.size = kSurfaceDescSize;
     ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
     EXPECT_GE(desc.pitch, 4 * 37);
     EXPECT_EQ(desc.width, 37u);
     EXPECT_EQ(desc.height, 5u);
     SurfaceDesc again;
-    again.size = 124;
+    again.size = kSurfaceDescSize;
     EXPECT_TRUE(Failed(surface->Lock(nullptr, &again, DDLOCK_WAIT, nullptr)));
     EXPECT_TRUE(Failed(Fill(surface.Get(), 1, nullptr)));
     for (int32_t y = 0; y < 5; ++y) {
@@ -407,7 +407,7 @@ TEST(DisplayDeviceTest, PrimaryNeedsAWindowAndADisplayMode)
     EXPECT_TRUE(Failed(device->SetCooperativeLevel(nullptr, 0x453)));
     EXPECT_TRUE(Failed(device->SetDisplayMode(800, 600, 32, 0, 0)));
     SurfaceDesc desc;
-    desc.size = 124;
+    desc.size = kSurfaceDescSize;
     desc.flags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
     desc.backBufferCount = 1;
     desc.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
@@ -426,7 +426,7 @@ TEST(DisplayDeviceTest, DeviceOutlivingItsWindowStopsShowingAndFreesSafely)
     ASSERT_EQ(device->SetCooperativeLevel(window, 0x453), DD_OK);
     ASSERT_EQ(device->SetDisplayMode(800, 600, 32, 0, 0), DD_OK);
     SurfaceDesc desc;
-    desc.size = 124;
+    desc.size = kSurfaceDescSize;
     desc.flags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
     desc.backBufferCount = 1;
     desc.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Ref.h"
@@ -8,8 +9,9 @@
 
 namespace platform {
 
-// A small display device: a presentation chain (primary surface and one back buffer) shown in the game
-// window, and off-screen surfaces in memory. Every pixel is a 32-bit word 0x00RRGGBB.
+// A surface: a picture in memory that the game fills, copies onto another surface (clipped to a clip
+// list, skipping a key colour), locks for its own pixel work and writes text on. Every pixel is a
+// 32-bit word 0x00RRGGBB. The primary surface of the device also has a back buffer to flip with.
 
 using Result = int32_t;
 constexpr Result DD_OK = 0;
@@ -22,12 +24,6 @@ constexpr Result DDERR_NODC = static_cast<int32_t>(0x887600DEu);
 inline bool Failed(Result result) { return result < 0; }
 
 // Flags, with the values the game has always passed.
-constexpr uint32_t DDSCL_FULLSCREEN = 0x1;
-constexpr uint32_t DDSCL_ALLOWREBOOT = 0x2;
-constexpr uint32_t DDSCL_EXCLUSIVE = 0x10;
-constexpr uint32_t DDSCL_ALLOWMODEX = 0x40;
-constexpr uint32_t DDSCL_MULTITHREADED = 0x400;
-
 constexpr uint32_t DDSD_CAPS = 0x1;
 constexpr uint32_t DDSD_HEIGHT = 0x2;
 constexpr uint32_t DDSD_WIDTH = 0x4;
@@ -46,8 +42,12 @@ constexpr uint32_t DDCKEY_SRCBLT = 0x8;
 constexpr uint32_t DDLOCK_WAIT = 0x1;
 constexpr uint32_t DDFLIP_WAIT = 0x1;
 
+// The sizes a caller writes into the size field of a description; any other size is refused.
+constexpr uint32_t kSurfaceDescSize = 124;
+constexpr uint32_t kBltFxSize = 100;
+
 struct SurfaceDesc {
-    uint32_t size = 0;  // 124, as the game fills it in
+    uint32_t size = 0;  // kSurfaceDescSize
     uint32_t flags = 0;
     uint32_t height = 0;
     uint32_t width = 0;
@@ -58,7 +58,7 @@ struct SurfaceDesc {
 };
 
 struct BltFx {
-    uint32_t size = 0;  // 100, as the game fills it in
+    uint32_t size = 0;  // kBltFxSize
     uint32_t fillColor = 0;
 };
 
@@ -68,10 +68,18 @@ struct Rgb {
     uint8_t blue = 0;
 };
 
+// A rectangle whose right and bottom edges do not lie before its left and top ones (it may be empty).
+inline bool IsWellFormed(const Rect& rect)
+{
+    return rect.left <= rect.right && rect.top <= rect.bottom;
+}
+
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 
 class Surface;
+class Clipper;
+class Device;
 
 // Text output onto a surface: the bytes are GBK text, drawn in the given colour with the top left
 // corner of the text at (x, y).
@@ -88,36 +96,18 @@ private:
     int m_bkMode = OPAQUE;
 };
 
-class Clipper {
-public:
-    uint32_t AddRef() { return ++m_refs; }
-    uint32_t Release();
-    // The clip list is a region of rectangles; the game uses one.
-    Result SetClipList(const std::vector<Rect>& rects, uint32_t flags);
-    const std::vector<Rect>& Rects() const { return m_rects; }
-
-private:
-    uint32_t m_refs = 1;
-    std::vector<Rect> m_rects;
-};
-
-class Device;
-
-class Surface {
+class Surface : public RefCounted<Surface> {
 public:
     Surface(Device* device, int32_t width, int32_t height);
     ~Surface();
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-
-    uint32_t AddRef() { return ++m_refs; }
-    uint32_t Release();
 
     // Colour fill (DDBLT_COLORFILL with fx) or copy from source (srcRect must lie inside source).
     // With a clipper the destination is clipped to its rectangles; without one the destination
-    // rectangle must lie inside the surface. A null rectangle means the whole surface.
+    // rectangle must lie inside the surface. A null rectangle means the whole surface. The wait flag
+    // is accepted and changes nothing: a copy is done when the call returns.
     Result Blt(const Rect* destRect, Surface* source, const Rect* sourceRect, uint32_t flags,
                const BltFx* fx);
+    // The lock's flags and event are accepted and ignored, as is the rectangle given to Unlock.
     Result Lock(const Rect* rect, SurfaceDesc* desc, uint32_t flags, void* event);
     Result Unlock(const Rect* rect);
     Result SetColorKey(uint32_t flags, uint32_t lowColor, uint32_t highColor);
@@ -136,8 +126,9 @@ public:
 
 private:
     friend class Device;
+    bool IsLost() const;
+
     Device* m_device;
-    uint32_t m_refs = 1;
     int32_t m_width;
     int32_t m_height;
     std::vector<uint32_t> m_pixels;
@@ -145,44 +136,9 @@ private:
     uint32_t m_colorKey = 0;
     bool m_locked = false;
     Ref<Clipper> m_clipper;
-    Surface* m_backBuffer = nullptr;  // owned by a primary surface
+    Ref<Surface> m_backBuffer;  // of a primary surface with a presentation chain
     bool m_isPrimary = false;
-    TextContext* m_dc = nullptr;
+    std::unique_ptr<TextContext> m_dc;
 };
-
-class Device {
-public:
-    Device();
-    ~Device();
-    Device(const Device&) = delete;
-    Device& operator=(const Device&) = delete;
-
-    uint32_t AddRef() { return ++m_refs; }
-    uint32_t Release();
-
-    Result SetCooperativeLevel(Window* window, uint32_t flags);
-    Result SetDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t refreshRate,
-                          uint32_t flags);
-    Result CreateSurface(const SurfaceDesc* desc, Surface** surface, void* outer);
-    Result CreateClipper(uint32_t flags, Clipper** clipper, void* outer);
-    Result RestoreAllSurfaces();
-
-    // Whether presentation has been lost (the window system reset its render device); surfaces
-    // report DDERR_SURFACELOST until RestoreAllSurfaces. Tests can cause a loss.
-    bool IsLost() const { return m_lost; }
-    void SimulateLoss() { m_lost = true; }
-
-    // Shows the pixels of a primary surface in the window.
-    Result Present(const Surface& primary);
-
-private:
-    struct Presenter;
-    uint32_t m_refs = 1;
-    Window* m_window = nullptr;
-    Presenter* m_presenter = nullptr;
-    bool m_lost = false;
-};
-
-Result DirectDrawCreateEx(Device** device);
 
 }  // namespace platform
