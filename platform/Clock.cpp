@@ -14,8 +14,11 @@ ScriptedClock* g_scriptedClock = nullptr;
 
 uint32_t GetTickCount()
 {
-    if (g_scriptedClock)
+    if (g_scriptedClock) {
+        if (g_scriptedClock->onRead)
+            g_scriptedClock->onRead();
         return g_scriptedClock->now;
+    }
     timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const uint64_t milliseconds = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;

@@ -13,12 +13,13 @@ uint32_t GetTickCount();
 // right afterwards is current. The frame wait calls it between its checks.
 void IdleWait();
 
-// Tests script time: while a scripted clock is in use, GetTickCount() returns `now` and IdleWait()
-// runs `onIdle` (if set), then adds `idleStep` to `now`; nothing sleeps.
+// Tests script time: while a scripted clock is in use, GetTickCount() runs `onRead` (if set) and
+// returns `now`, and IdleWait() runs `onIdle` (if set), then adds `idleStep` to `now`; nothing sleeps.
 struct ScriptedClock {
     uint32_t now = 0;
     uint32_t idleStep = 1;
     std::function<void()> onIdle;
+    std::function<void()> onRead;
 };
 void UseScriptedClock(ScriptedClock* clock);  // nullptr returns to the real clock
 

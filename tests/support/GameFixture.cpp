@@ -74,6 +74,16 @@ void GameFixture::Frames(int count)
         Frame();
 }
 
+void GameFixture::FrameAt(uint32_t tick, const std::vector<int>& keys)
+{
+    clock.now = tick;
+    for (int key : keys)
+        keyboard.Press(key);
+    Frame();
+    for (int key : keys)
+        keyboard.Release(key);
+}
+
 void GameFixture::Tap(int key)
 {
     keyboard.Press(key);
@@ -83,7 +93,7 @@ void GameFixture::Tap(int key)
 
 void GameFixture::PassKeyGate()
 {
-    while (clock.now - G().m_dwLastKeyTick <= 500)
+    while (clock.now - G().m_dwLastKeyTick < 540)
         Frame();
 }
 

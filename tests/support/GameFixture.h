@@ -44,9 +44,12 @@ protected:
 
     void Frame();
     void Frames(int count);
+    // Runs one frame that starts at the tick given; the keys are held for that frame only.
+    void FrameAt(uint32_t tick, const std::vector<int>& keys = {});
     // Holds the key for exactly one frame.
     void Tap(int key);
-    // Lets the 500 ms gate of the function keys open again.
+    // Runs frames until the gate of the function keys is open again, with a margin: where exactly it
+    // opens is for the gate's own tests to find.
     void PassKeyGate();
     void StartPlaying();
     void SwitchToOneHuman();
