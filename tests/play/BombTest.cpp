@@ -225,6 +225,40 @@ TEST_F(Bombs, ABlastUnderWayAtARestartDoesNotChangeTheNextMap)
     EXPECT_EQ(G().m_GameMap.m_ppGrid[6][8], 2);
 }
 
+// Three bombs of one list, the first two ending in the same frame: the third one is left.
+TEST_F(Bombs, TwoBombsEndingInOneFrameLeaveTheOthers)
+{
+    StartGame();
+    StartPlaying();
+    Red().m_BombList.m_nMaxBombs = 3;
+    const int32_t columns[] = { 3, 7, 11 };
+    for (int i = 0; i < 3; ++i) {
+        Red().m_nRow = 6;
+        Red().m_nColumn = columns[i];
+        FrameAt(200000 + 600 * static_cast<uint32_t>(i), { VK_RCONTROL });
+    }
+    ASSERT_EQ(Red().m_BombList.m_vtBomb.size(), 3u);
+    Red().m_nRow = 12;
+    Red().m_nColumn = 14;
+    FrameAt(200000 + 600 + 2700);
+    ASSERT_EQ(Red().m_BombList.m_vtBomb.size(), 1u);
+    EXPECT_EQ(Red().m_BombList.m_vtBomb[0].nColumn, 11);
+}
+
+// A blast that catches its owner stops the owner from laying in the same call.
+TEST_F(Bombs, APlayerCaughtByItsOwnBlastLaysNoMoreInThatFrame)
+{
+    StartGame();
+    StartPlaying();
+    Red().m_BombList.m_nMaxBombs = 2;
+    Red().m_nRow = 6;
+    Red().m_nColumn = 7;
+    FrameAt(200000, { VK_RCONTROL });
+    FrameAt(202501, { VK_RCONTROL });
+    EXPECT_EQ(Red().m_bHit, 1);
+    EXPECT_EQ(Red().m_BombList.m_vtBomb.size(), 1u);
+}
+
 class Hits : public Bombs {};
 
 TEST_F(Hits, APlayerOnItsOwnBombIsHitAndVanishes)

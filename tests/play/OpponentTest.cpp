@@ -187,6 +187,36 @@ TEST_F(ChaseGame, WalksOverItemsAndBombsLeavingThemAlone)
     EXPECT_EQ(Red().m_BombList.m_nMaxBombs, 1u);
 }
 
+// Below the opponent a wall; the player two rows down. The ways round left and right are equally
+// good, and the right neighbour, offered after the left one, is taken first among equal keys.
+TEST_F(ChaseGame, ATieBetweenLeftAndRightGoesRight)
+{
+    StartChase({ 0, 5 }, { 2, 5 }, MapWith({ { 1, 5, 1 } }));
+    const std::vector<Square> path{ { 2, 5 }, { 2, 6 }, { 1, 6 }, { 0, 6 }, { 0, 5 } };
+    EXPECT_EQ(Opponent().m_vtPath, path);
+    EXPECT_TRUE(Where() == (Square{ 0, 6 }));
+    EXPECT_EQ(Opponent().m_nFacing, FacingRight);
+}
+
+TEST_F(ChaseGame, AHitOpponentIsNoLongerDrawnAndANewGameFacesItDown)
+{
+    StartChase({ 0, 3 }, { 0, 0 });
+    ASSERT_TRUE(Where() == (Square{ 0, 2 }));
+    ASSERT_EQ(Opponent().m_nFacing, FacingLeft);
+    Frame();
+    EXPECT_EQ(SquarePixel(0, 2), colours::GreenPicture(Left1));
+
+    Opponent().m_bHit = 1;
+    Frame();
+    EXPECT_EQ(SquarePixel(0, 2), colours::Background);
+    EXPECT_EQ(SquarePixel(0, 1), colours::Background);
+
+    PassKeyGate();
+    Tap(VK_F1);
+    EXPECT_EQ(Opponent().m_nFacing, FacingDown);
+    EXPECT_EQ(SquarePixel(0, 0), colours::GreenPicture(Down2));  // facing down, last facing left
+}
+
 // Grids up to 100 rows and 98 columns are searched whole; a bigger one only as far as the search
 // reaches, and a player beyond that is out of reach.
 TEST_F(ChaseGame, SearchesGridsUpToItsBoundsAndNoFurther)

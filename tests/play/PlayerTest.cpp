@@ -197,6 +197,26 @@ TEST_F(Players, AreDrawnByFacingAndByWhetherTheyTurnedSinceTheirLastStep)
     EXPECT_EQ(SquarePixel(12, 0), colours::RedPicture(Down2));
 }
 
+// Without a key held the step still runs, but it leaves the last step's tick and facing alone: after a
+// new game the player keeps showing the second picture of its new facing.
+TEST_F(Players, OnlyAStepWithAKeyHeldRecordsItsTickAndFacing)
+{
+    StartGame();
+    StartPlaying();
+    FrameAt(200000, { VK_UP });
+    ASSERT_EQ(Red().m_dwLastStep, 200000u);
+    FrameAt(201000);
+    EXPECT_EQ(Red().m_dwLastStep, 200000u);
+    EXPECT_EQ(Red().m_nLastFacing, FacingUp);
+
+    PassKeyGate();
+    Tap(VK_F1);
+    StartPlaying();
+    FrameAt(clock.now + 1000);
+    EXPECT_EQ(Red().m_nLastFacing, FacingUp);
+    EXPECT_EQ(SquarePixel(12, 0), colours::RedPicture(Down2));
+}
+
 TEST_F(Players, AMissingPictureIsLoggedInEveryFrameAndNothingIsDrawn)
 {
     testsupport::WriteGameData(folder);
