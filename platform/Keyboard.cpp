@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/Gamepad.h"
+
 namespace platform {
 
 namespace {
@@ -34,6 +36,8 @@ SDL_Scancode ScancodeOf(int virtualKey)
 
 bool IsKeyHeld(int virtualKey)
 {
+    if (IsPadKeyHeld(virtualKey))
+        return true;
     if (g_scriptedKeyboard)
         return g_scriptedKeyboard->held.count(virtualKey) != 0;
     const SDL_Scancode scancode = ScancodeOf(virtualKey);

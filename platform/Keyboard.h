@@ -23,8 +23,8 @@ enum VirtualKey : int {
     VK_F4 = 0x73,
 };
 
-// Whether the key is held right now, as of the last refresh of the window system's input
-// (PeekMessage and IdleWait refresh it).
+// Whether the key is held right now on the keyboard or by a pad, as of the last refresh of the window
+// system's input (PeekMessage and IdleWait refresh it).
 bool IsKeyHeld(int virtualKey);
 
 // Tests press and release keys by hand: while a scripted keyboard is in use, IsKeyHeld answers from

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Keyboard.h"
+#include "platform/SdlGamepad.h"
 #include "platform/SdlWindow.h"
 
 namespace platform {
@@ -100,6 +101,7 @@ void PumpEvents()
             }
             break;
         default:
+            HandlePadEvent(event);
             break;
         }
     }
@@ -139,6 +141,7 @@ bool Startup()
         return false;
     // Nothing in the game takes typed text, so no input method may take the playing keys.
     SDL_StopTextInput();
+    StartPads();
     return true;
 }
 
@@ -148,6 +151,7 @@ void Shutdown()
         DestroyWindow(g_windows.back());
     g_queue.clear();
     g_quitPending = false;
+    StopPads();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

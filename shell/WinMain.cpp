@@ -4,6 +4,7 @@
 #include "platform/Keyboard.h"
 #include "play/Game.h"
 #include "shell/Log.h"
+#include "shell/PadBindings.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ int RunMessageLoop(Game& game)
 {
     platform::Message message;
     for (;;) {
+        BindPads(game);
         if (platform::PeekMessage(message)) {
             if (message.message == platform::WM_QUIT)
                 return static_cast<int>(message.wParam);

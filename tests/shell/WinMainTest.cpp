@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/GameConfig.h"
@@ -14,6 +16,7 @@
 #include "shell/WinMain.h"
 #include "support/GameData.h"
 #include "support/TempAppFolder.h"
+#include "support/VirtualPad.h"
 
 namespace {
 
@@ -45,6 +48,18 @@ protected:
         m_clock.onIdle = [this, idles = 0, frames, act]() mutable {
             if (++idles == frames * 30 + 10)
                 act();
+        };
+    }
+
+    // Runs each act in the wait of the frame after the frames given with it.
+    void Script(std::vector<std::pair<int, std::function<void()>>> acts)
+    {
+        m_clock.onIdle = [this, idles = 0, acts = std::move(acts)]() mutable {
+            ++idles;
+            for (const auto& [frames, act] : acts) {
+                if (idles == frames * 30 + 10)
+                    act();
+            }
         };
     }
 
@@ -102,6 +117,28 @@ TEST_F(EntryTest, DesktopCloseRequestEndsTheGameWithoutEscapeLines)
     });
     EXPECT_EQ(WinMain(), 0);
     EXPECT_EQ(m_folder.LogMessages(), (Lines { "Game begin", "Game end\n" }));
+}
+
+TEST_F(EntryTest, PadStartsPausesAndResumesThroughTheKeyGate)
+{
+    testsupport::WriteGameData(m_folder);
+    // The headless window never has the keyboard, and pads are heard only by a window that has it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    std::unique_ptr<testsupport::VirtualPad> pad;
+    const auto press = [&pad] { pad->Press(SDL_CONTROLLER_BUTTON_START); };
+    const auto release = [&pad] { pad->Release(SDL_CONTROLLER_BUTTON_START); };
+    // Start held over three frames starts the game once; the next presses come after the key gate.
+    Script({ { 2, [&pad] { pad = std::make_unique<testsupport::VirtualPad>(false); } },
+             { 4, press }, { 7, release },
+             { 30, press }, { 31, release },
+             { 33, press }, { 34, release },
+             { 60, press }, { 61, release },
+             { 70, [&pad] { pad->Unplug(); } },
+             { 72, [this] { m_keys.Press(platform::VK_ESCAPE); } } });
+    EXPECT_EQ(WinMain(), 0);
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+    EXPECT_EQ(m_folder.LogMessages(), (Lines { "Game begin", "Game Start", "Game Pause", "Game Play",
+                                               "Waiting: Escape is press", "WindowClose", "Game end\n" }));
 }
 
 int64_t IgnoreMessages(platform::Window*, uint32_t, uint64_t, int64_t)
