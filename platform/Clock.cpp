@@ -1,8 +1,8 @@
 #include "platform/Clock.h"
 
-#include <SDL.h>
-
 #include <ctime>
+
+#include "platform/SdlWindow.h"
 
 namespace platform {
 
@@ -25,18 +25,16 @@ uint32_t GetTickCount()
     return static_cast<uint32_t>(milliseconds);
 }
 
-void IdleWait()
+void IdleWait(uint32_t milliseconds)
 {
     if (g_scriptedClock) {
+        g_scriptedClock->lastIdleLimit = milliseconds;
         if (g_scriptedClock->onIdle)
             g_scriptedClock->onIdle();
         g_scriptedClock->now += g_scriptedClock->idleStep;
         return;
     }
-    const timespec pause { 0, 1000 * 1000 };
-    nanosleep(&pause, nullptr);
-    if (SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_PumpEvents();
+    WaitForInput(milliseconds);
 }
 
 void UseScriptedClock(ScriptedClock* clock)

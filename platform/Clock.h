@@ -9,15 +9,19 @@ namespace platform {
 // Always compare two ticks by unsigned subtraction.
 uint32_t GetTickCount();
 
-// Waits a moment (at most about 1 ms) and refreshes the window system's input, so that a key polled
-// right afterwards is current. The frame wait calls it between its checks.
-void IdleWait();
+// Sleeps until the window system has input (a key pressed, say) or the milliseconds have passed, and
+// refreshes the input, so that a key polled right afterwards is current. Where the window system
+// cannot wake the sleep on input, it sleeps a few milliseconds at most. The frame wait calls it with
+// the time left of the frame.
+void IdleWait(uint32_t milliseconds);
 
 // Tests script time: while a scripted clock is in use, GetTickCount() runs `onRead` (if set) and
-// returns `now`, and IdleWait() runs `onIdle` (if set), then adds `idleStep` to `now`; nothing sleeps.
+// returns `now`, and IdleWait() keeps the time it was asked to wait in `lastIdleLimit`, runs `onIdle`
+// (if set), then adds `idleStep` to `now`; nothing sleeps.
 struct ScriptedClock {
     uint32_t now = 0;
     uint32_t idleStep = 1;
+    uint32_t lastIdleLimit = 0;
     std::function<void()> onIdle;
     std::function<void()> onRead;
 };

@@ -16,6 +16,11 @@ SDL_Window* SdlWindowOf(const Window* window);
 // window of the given size that the player may resize, in the middle of the screen.
 SDL_Window* CreateSdlWindow(const char* title, int32_t x, int32_t y, int32_t width, int32_t height);
 
+// Sleeps until the window system has input for the game or the milliseconds have passed, whichever
+// comes first, and refreshes the held-key state. Where the driver cannot wait for events it sleeps at
+// most a few milliseconds.
+void WaitForInput(uint32_t milliseconds);
+
 // Whether the key press is the one that switches between the window and full screen (F11, Alt+Enter).
 bool IsWindowModeKey(const SDL_KeyboardEvent& key);
 

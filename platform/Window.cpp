@@ -32,6 +32,9 @@ constexpr uint64_t VK_SHIFT = 0x10;
 constexpr uint64_t VK_CONTROL = 0x11;
 constexpr uint64_t VK_MENU = 0x12;
 
+// Where the driver cannot sleep until an event arrives, the wait looks at the input this often (ms).
+constexpr uint32_t kPolledWaitStep = 4;
+
 std::vector<Window*> g_windows;
 std::deque<Message> g_queue;
 bool g_quitPending = false;
@@ -74,13 +77,33 @@ uint64_t VirtualKeyOf(SDL_Keycode key)
     }
 }
 
+// Events taken off the window system's queue while the frame wait slept, in the order they came;
+// the next pump handles them before any newer ones.
+std::deque<SDL_Event> g_heldEvents;
+
+// The drivers that can sleep until an event arrives; the others are polled.
+bool DriverWaitsForEvents()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+bool NextEvent(SDL_Event& event)
+{
+    if (g_heldEvents.empty())
+        return SDL_PollEvent(&event) != 0;
+    event = g_heldEvents.front();
+    g_heldEvents.pop_front();
+    return true;
+}
+
 // Moves the window system's events that the game handles into the queue and drops the rest.
 void PumpEvents()
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (NextEvent(event)) {
         switch (event.type) {
         case SDL_QUIT:
             if (Window* window = WindowOfId(0))
@@ -130,6 +153,25 @@ void WriteBoxToStandardError(const std::string& text, const std::string& caption
 
 }  // namespace
 
+void WaitForInput(uint32_t milliseconds)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_Delay(milliseconds);
+        return;
+    }
+    if (!DriverWaitsForEvents()) {
+        SDL_Delay(std::min(milliseconds, kPolledWaitStep));
+        SDL_PumpEvents();
+        return;
+    }
+    if (SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds)) == 0)
+        return;
+    // Whatever woke the wait is kept for the message loop, so the next wait sleeps again.
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        g_heldEvents.push_back(event);
+}
+
 SDL_Window* SdlWindowOf(const Window* window)
 {
     return IsWindow(window) ? window->sdlWindow : nullptr;
@@ -150,6 +192,7 @@ void Shutdown()
     while (!g_windows.empty())
         DestroyWindow(g_windows.back());
     g_queue.clear();
+    g_heldEvents.clear();
     g_quitPending = false;
     StopPads();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

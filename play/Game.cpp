@@ -262,16 +262,19 @@ bool Game::DecideResult()
     return true;
 }
 
-// Holds the frame to its shortest time; the processor is handed back between checks.
+// Holds the frame to its shortest time, sleeping until the frame's end or until a key comes.
 void Game::WaitFrameEnd(uint32_t limit)
 {
-    while (platform::GetTickCount() - m_dwFrameStartTick < limit) {
+    for (;;) {
+        const uint32_t spent = platform::GetTickCount() - m_dwFrameStartTick;
+        if (spent >= limit)
+            return;
         if (platform::IsKeyHeld(platform::VK_ESCAPE)) {
             WriteLog("Waiting: Escape is press");
             platform::PostMessage(m_hWnd, platform::WM_CLOSE, 0, 0);
             m_bClosing = true;
             return;
         }
-        platform::IdleWait();
+        platform::IdleWait(limit - spent);
     }
 }

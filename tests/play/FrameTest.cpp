@@ -290,10 +290,14 @@ TEST_F(FrameTest, FrameIsPaddedToThirtyMillisecondsAndNeverShortened)
     for (const auto& c : cases) {
         m_clock.now = c.startTick + c.alreadySpent;
         Game().m_dwFrameStartTick = c.startTick;
-        uint32_t idles = 0;
-        m_clock.onIdle = [&] { ++idles; };
+        // Each wait asks to sleep the rest of the frame (the scripted clock moves 1 ms per wait).
+        std::vector<uint32_t> asked;
+        m_clock.onIdle = [&] { asked.push_back(m_clock.lastIdleLimit); };
         Game().WaitFrameEnd(30);
-        EXPECT_EQ(idles, c.expectedWait) << c.startTick << "+" << c.alreadySpent;
+        std::vector<uint32_t> expected;
+        for (uint32_t left = c.expectedWait; left > 0; --left)
+            expected.push_back(left);
+        EXPECT_EQ(asked, expected) << c.startTick << "+" << c.alreadySpent;
     }
 
     m_clock.onIdle = nullptr;
