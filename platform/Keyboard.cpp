@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "platform/Gamepad.h"
 
 namespace platform {
@@ -9,6 +11,7 @@ namespace platform {
 namespace {
 
 ScriptedKeyboard* g_scriptedKeyboard = nullptr;
+KeyMap g_keyMap;
 
 SDL_Scancode ScancodeOf(int virtualKey)
 {
@@ -32,19 +35,50 @@ SDL_Scancode ScancodeOf(int virtualKey)
     }
 }
 
+int MappedKeyOf(int virtualKey)
+{
+    return g_keyMap ? g_keyMap(virtualKey) : DefaultKeyOf(virtualKey);
+}
+
 }  // namespace
+
+int KeyFromName(const std::string& name)
+{
+    if (name.empty())
+        return SDL_SCANCODE_UNKNOWN;
+    return SDL_GetScancodeFromName(name.c_str());
+}
+
+std::string NameOfKey(int key)
+{
+    if (key <= SDL_SCANCODE_UNKNOWN || key >= SDL_NUM_SCANCODES)
+        return {};
+    return SDL_GetScancodeName(static_cast<SDL_Scancode>(key));
+}
+
+int DefaultKeyOf(int virtualKey)
+{
+    return ScancodeOf(virtualKey);
+}
+
+void UseKeyMap(KeyMap map)
+{
+    g_keyMap = std::move(map);
+}
 
 bool IsKeyHeld(int virtualKey)
 {
     if (IsPadKeyHeld(virtualKey))
         return true;
-    if (g_scriptedKeyboard)
-        return g_scriptedKeyboard->held.count(virtualKey) != 0;
-    const SDL_Scancode scancode = ScancodeOf(virtualKey);
-    if (scancode == SDL_SCANCODE_UNKNOWN || !SDL_WasInit(SDL_INIT_VIDEO))
+    if (g_scriptedKeyboard) {
+        return g_scriptedKeyboard->held.count(virtualKey) != 0 ||
+               g_scriptedKeyboard->heldKeys.count(MappedKeyOf(virtualKey)) != 0;
+    }
+    const int key = MappedKeyOf(virtualKey);
+    if (key <= SDL_SCANCODE_UNKNOWN || key >= SDL_NUM_SCANCODES || !SDL_WasInit(SDL_INIT_VIDEO))
         return false;
     const Uint8* state = SDL_GetKeyboardState(nullptr);
-    return state[scancode] != 0;
+    return state[key] != 0;
 }
 
 void UseScriptedKeyboard(ScriptedKeyboard* keyboard)

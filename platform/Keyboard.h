@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <set>
+#include <string>
 
 namespace platform {
 
@@ -23,17 +25,36 @@ enum VirtualKey : int {
     VK_F4 = 0x73,
 };
 
+// The keys of the keyboard are named as SDL names them ("Up", "Space", "Right Ctrl", "A") and numbered
+// by SDL's scancodes; 0 is no key. Names are compared without regard to case.
+int KeyFromName(const std::string& name);
+std::string NameOfKey(int key);
+// The key of the keyboard that a virtual key has always stood for.
+int DefaultKeyOf(int virtualKey);
+
+// While a key map is in use, a virtual key is held when the key of the keyboard the map gives for it
+// is held. An empty map returns every virtual key to its own key.
+using KeyMap = std::function<int(int virtualKey)>;
+void UseKeyMap(KeyMap map);
+
 // Whether the key is held right now on the keyboard or by a pad, as of the last refresh of the window
 // system's input (PeekMessage and IdleWait refresh it).
 bool IsKeyHeld(int virtualKey);
 
 // Tests press and release keys by hand: while a scripted keyboard is in use, IsKeyHeld answers from
-// its set of held keys.
+// its set of held virtual keys and, through the key map, from its set of held keys of the keyboard.
 struct ScriptedKeyboard {
     std::set<int> held;
-    void Press(int key) { held.insert(key); }
-    void Release(int key) { held.erase(key); }
-    void ReleaseAll() { held.clear(); }
+    std::set<int> heldKeys;
+    void Press(int virtualKey) { held.insert(virtualKey); }
+    void Release(int virtualKey) { held.erase(virtualKey); }
+    void PressKey(int key) { heldKeys.insert(key); }
+    void ReleaseKey(int key) { heldKeys.erase(key); }
+    void ReleaseAll()
+    {
+        held.clear();
+        heldKeys.clear();
+    }
 };
 void UseScriptedKeyboard(ScriptedKeyboard* keyboard);  // nullptr returns to the real keyboard
 

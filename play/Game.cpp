@@ -1,5 +1,6 @@
 #include "play/Game.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -113,7 +114,10 @@ bool Game::GameStatus_Init()
         return false;
     }
     std::srand(platform::GetTickCount());
-    const std::string& name = names[static_cast<size_t>(std::rand()) % names.size()];
+    std::string name = names[static_cast<size_t>(std::rand()) % names.size()];
+    if (std::find(names.begin(), names.end(), m_strNextMap) != names.end())
+        name = m_strNextMap;
+    m_strNextMap.clear();
     if (!m_GameMap.LoadMap(folder + "/" + name)) {
         WriteLog("LoadMap error");
         return false;

@@ -82,6 +82,7 @@ public:
     std::string m_strResult;  // GBK bytes
     uint32_t m_dwLastKeyTick = 0;
     uint32_t m_dwFrameStartTick = 0;
+    std::string m_strNextMap;  // a map of map/ named for the next game only; empty picks at random
 
 private:
     bool DecideResult();

@@ -3,8 +3,10 @@
 #include "config/GameConfig.h"
 #include "platform/Keyboard.h"
 #include "play/Game.h"
+#include "shell/CommandLine.h"
 #include "shell/Log.h"
 #include "shell/PadBindings.h"
+#include "shell/Settings.h"
 
 namespace {
 
@@ -64,7 +66,16 @@ int64_t WndProc(platform::Window* window, uint32_t message, uint64_t wParam, int
 
 int WinMain()
 {
+    return WinMain(CommandLine {});
+}
+
+int WinMain(const CommandLine& commandLine)
+{
     WriteLog("Game begin");
+    Settings settings;
+    LoadSettings(SettingsPath(), settings);
+    ApplyCommandLine(commandLine, settings);
+    UseKeyBindings(settings.keys);
     platform::Startup();
     TheConfig().Init();
 
@@ -80,6 +91,7 @@ int WinMain()
     game.m_nScreenWidth = screen.width;
     game.m_nScreenHeight = screen.height;
     game.m_hWnd = window;
+    game.m_strNextMap = settings.firstMap;
 
     // Without a game there is no quit message to take the exit code from.
     int exitCode = kInitFailedExitCode;
@@ -94,6 +106,7 @@ int WinMain()
     if (window)
         platform::DestroyWindow(window);
     TheConfig().Free();
+    platform::UseKeyMap({});
     platform::Shutdown();
     WriteLog("Game end\n");
     return exitCode;

@@ -1,6 +1,11 @@
-#include "shell/WinMain.h"
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main()
+#include "shell/CommandLine.h"
+
+int main(int argc, char** argv)
 {
-    return WinMain();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return RunKabloom(arguments, std::cout, std::cerr);
 }

@@ -15,6 +15,7 @@
 #include "shell/Log.h"
 #include "shell/WinMain.h"
 #include "support/GameData.h"
+#include "support/ProgramFixture.h"
 #include "support/TempAppFolder.h"
 #include "support/VirtualPad.h"
 
@@ -22,57 +23,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The whole program, headless, on the test data, with scripted time and keys: every frame lasts 30
-// ticks, and `act` runs once, in the wait of the frame after the frames given.
-class EntryTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        RenewConfig();
-        RenewGame();
-        m_clock.now = 100000;
-        platform::UseScriptedClock(&m_clock);
-        platform::UseScriptedKeyboard(&m_keys);
-    }
-
-    void TearDown() override
-    {
-        platform::UseScriptedKeyboard(nullptr);
-        platform::UseScriptedClock(nullptr);
-        RenewGame();
-        RenewConfig();
-    }
-
-    void After(int frames, std::function<void()> act)
-    {
-        m_clock.onIdle = [this, idles = 0, frames, act]() mutable {
-            if (++idles == frames * 30 + 10)
-                act();
-        };
-    }
-
-    // Runs each act in the wait of the frame after the frames given with it.
-    void Script(std::vector<std::pair<int, std::function<void()>>> acts)
-    {
-        m_clock.onIdle = [this, idles = 0, acts = std::move(acts)]() mutable {
-            ++idles;
-            for (const auto& [frames, act] : acts) {
-                if (idles == frames * 30 + 10)
-                    act();
-            }
-        };
-    }
-
-    static bool EndsWithGameEnd(const std::string& log)
-    {
-        const std::string ending = "Game end\n\r\n";
-        return log.size() >= ending.size() && log.compare(log.size() - ending.size(), ending.size(), ending) == 0;
-    }
-
-    testsupport::TempAppFolder m_folder;
-    platform::ScriptedClock m_clock;
-    platform::ScriptedKeyboard m_keys;
-};
+using EntryTest = testsupport::ProgramFixture;
 
 TEST_F(EntryTest, FailedStartSaysSoAndStillShutsDown)
 {

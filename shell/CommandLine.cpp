@@ -1,0 +1,191 @@
+#include "shell/CommandLine.h"
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+#include "platform/Files.h"
+#include "platform/Keyboard.h"
+#include "shell/Log.h"
+#include "shell/WinMain.h"
+
+#ifndef KABLOOM_VERSION
+#define KABLOOM_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr int kUsageExitCode = 2;
+constexpr int kWriteFailedExitCode = 1;
+
+bool Fail(CommandLine& commandLine, const std::string& error)
+{
+    commandLine.action = CommandLine::Error;
+    commandLine.error = error;
+    return false;
+}
+
+// One option; `next` is the argument after it, which --map takes as its value.
+bool ReadOption(CommandLine& commandLine, const std::string& option, const std::string* next, bool& tookNext)
+{
+    if (option == "--help" || option == "-h") {
+        commandLine.action = CommandLine::Help;
+    } else if (option == "--version") {
+        if (commandLine.action != CommandLine::Help)
+            commandLine.action = CommandLine::Version;
+    } else if (option == "--write-settings") {
+        if (commandLine.action == CommandLine::Play)
+            commandLine.action = CommandLine::WriteSettings;
+    } else if (option == "--window") {
+        commandLine.window = true;
+    } else if (option == "--fullscreen") {
+        commandLine.fullscreen = true;
+    } else if (option == "--mute") {
+        commandLine.mute = true;
+    } else if (option == "--map") {
+        if (next == nullptr || next->empty())
+            return Fail(commandLine, "option '--map' needs the name of a map");
+        commandLine.map = *next;
+        tookNext = true;
+    } else if (option.rfind("--map=", 0) == 0) {
+        if (option.size() == 6)
+            return Fail(commandLine, "option '--map' needs the name of a map");
+        commandLine.map = option.substr(6);
+    } else if (option.rfind("-", 0) == 0) {
+        return Fail(commandLine, "unknown option '" + option + "'");
+    } else {
+        return Fail(commandLine, "unexpected argument '" + option + "'");
+    }
+    return true;
+}
+
+std::string KeyNames(const Seat& seat)
+{
+    const KeyBindings defaults;
+    std::string names;
+    for (int action = 0; action < ActionBomb; ++action)
+        names += (action == 0 ? "" : " ") + platform::NameOfKey((defaults.*seat.keys)[action]);
+    return names + ", bomb " + platform::NameOfKey((defaults.*seat.keys)[ActionBomb]);
+}
+
+int WriteSettingsFile(std::ostream& out, std::ostream& err)
+{
+    const std::string path = SettingsPath();
+    if (path.empty()) {
+        err << "kabloom: neither XDG_CONFIG_HOME nor HOME names a folder for the settings file\n";
+        return kWriteFailedExitCode;
+    }
+    if (platform::GetEntryKind(path) != platform::EntryKind::Missing) {
+        err << "kabloom: " << path << " exists already; remove it first to write the defaults\n";
+        return kWriteFailedExitCode;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    std::ofstream file(path, std::ios::binary);
+    file << DefaultSettingsText();
+    file.close();
+    if (error || !file) {
+        err << "kabloom: cannot write " << path << "\n";
+        return kWriteFailedExitCode;
+    }
+    out << "Wrote " << path << "\n";
+    return 0;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    CommandLine commandLine;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string* next = i + 1 < arguments.size() ? &arguments[i + 1] : nullptr;
+        bool tookNext = false;
+        if (!ReadOption(commandLine, arguments[i], next, tookNext))
+            break;
+        if (tookNext)
+            ++i;
+    }
+    return commandLine;
+}
+
+void ApplyCommandLine(const CommandLine& commandLine, Settings& settings)
+{
+    if (commandLine.window)
+        settings.windowed = true;
+    if (commandLine.fullscreen)
+        settings.windowed = false;
+    if (commandLine.mute)
+        settings.muted = true;
+    settings.firstMap = commandLine.map;
+}
+
+std::string FindMapFile(const std::string& name)
+{
+    if (name.empty() || name.front() == '.' || name.find('/') != std::string::npos)
+        return {};
+    const std::string folder = GetAppFolder() + "/map/";
+    for (const std::string& candidate : { name, name + ".map" })
+        if (platform::GetEntryKind(folder + candidate) == platform::EntryKind::File)
+            return candidate;
+    return {};
+}
+
+std::string UsageText()
+{
+    const std::string folder = GetAppFolder();
+    std::string text =
+        "Usage: kabloom [OPTION]...\n"
+        "A two-player bomb-laying maze game.\n"
+        "\n"
+        "  --window          start in a window of 800 by 600 instead of full screen\n"
+        "  --fullscreen      start full screen (wins over --window and the settings file)\n"
+        "  --map NAME        play the first game on the map NAME of the map folder; F1 picks at random\n"
+        "  --mute            start with the sound off\n"
+        "  --write-settings  write the settings file with every default, then quit\n"
+        "  --help            show this help, then quit\n"
+        "  --version         show the version, then quit\n"
+        "\n"
+        "Keys:\n"
+        "  F2 start the game, F3 pause and resume, F1 a new game on a new random map,\n"
+        "  F4 two players or one against the computer, Escape quit\n";
+    for (const Seat& seat : kSeats)
+        text += std::string("  ") + seat.player + (seat.twoPlayers ? ", two players: " : ", against the computer: ") +
+                KeyNames(seat) + "\n";
+    text +=
+        "  (the settings file may name other keys)\n"
+        "\n"
+        "Files:\n"
+        "  reads  " + folder + "/Config.xml, " + folder + "/map/, " + folder + "/Image/\n"
+        "         " + SettingsPath() + " (when it exists)\n"
+        "  writes " + folder + "/gamelog.txt, " + folder + "/result.dat\n";
+    return text;
+}
+
+int RunKabloom(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    const CommandLine commandLine = ParseCommandLine(arguments);
+    switch (commandLine.action) {
+    case CommandLine::Error:
+        err << "kabloom: " << commandLine.error << "\nTry 'kabloom --help'.\n";
+        return kUsageExitCode;
+    case CommandLine::Help:
+        out << UsageText();
+        return 0;
+    case CommandLine::Version:
+        out << "kabloom " KABLOOM_VERSION "\n";
+        return 0;
+    case CommandLine::WriteSettings:
+        return WriteSettingsFile(out, err);
+    case CommandLine::Play:
+        break;
+    }
+    CommandLine play = commandLine;
+    if (!play.map.empty()) {
+        play.map = FindMapFile(commandLine.map);
+        if (play.map.empty()) {
+            err << "kabloom: no map '" << commandLine.map << "' in " << GetAppFolder() << "/map\n";
+            return kUsageExitCode;
+        }
+    }
+    return WinMain(play);
+}

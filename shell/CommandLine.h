@@ -1,0 +1,34 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "shell/Settings.h"
+
+struct CommandLine {
+    enum Action { Play, Help, Version, WriteSettings, Error };
+    Action action = Play;
+    std::string error;  // what is wrong, when the action is Error
+    bool window = false;
+    bool fullscreen = false;
+    bool mute = false;
+    std::string map;
+};
+
+// The options after the program's name. The first bad one makes the action Error; otherwise --help
+// wins over --version, and that over --write-settings.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The command line wins over the settings file; --fullscreen wins over --window.
+void ApplyCommandLine(const CommandLine& commandLine, Settings& settings);
+
+// The name of the map file in map/ that NAME stands for (NAME itself, or NAME.map), or empty.
+std::string FindMapFile(const std::string& name);
+
+std::string UsageText();
+
+// The program as the command line asks for it: help, version and the settings file are answered on
+// `out`; a bad command line or a missing map is told on `err` with exit code 2 before any window
+// opens; otherwise the game plays and its exit code is returned.
+int RunKabloom(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

@@ -1,0 +1,223 @@
+#include "shell/Settings.h"
+
+#include <cstdlib>
+#include <array>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include <toml++/toml.h>
+
+#include "platform/Files.h"
+#include "platform/Keyboard.h"
+#include "shell/Log.h"
+
+namespace {
+
+constexpr size_t kMaxShownValue = 40;
+constexpr int kMaxVolume = 100;
+
+// Escape and the function keys belong to the game and the window, whatever the bindings.
+constexpr std::array<const char*, 6> kGameKeys { "Escape", "F1", "F2", "F3", "F4", "F11" };
+
+// A value of the file as the log shows it: printable ASCII only, and not too long.
+std::string Shown(const toml::node& node)
+{
+    if (node.is_table())
+        return "a table";
+    if (node.is_array())
+        return "an array";
+    std::ostringstream printed;
+    if (const std::optional<std::string> text = node.value_exact<std::string>())
+        printed << '"' << *text << '"';
+    else
+        printed << toml::node_view<const toml::node>(node);
+    std::string shown;
+    for (const char c : printed.str())
+        shown += c >= ' ' && c <= '~' ? c : '?';
+    if (shown.size() > kMaxShownValue)
+        shown = shown.substr(0, kMaxShownValue) + "...";
+    return shown;
+}
+
+void LogBadEntry(const std::string& entry, const toml::node& node, const std::string& problem,
+                 const std::string& fallback)
+{
+    WriteLog("Settings: " + entry + " = " + Shown(node) + " " + problem + ", using " + fallback);
+}
+
+void LogUnknownEntries(const toml::table& table, const std::string& prefix, const std::vector<std::string_view>& known)
+{
+    for (const auto& [key, node] : table) {
+        bool isKnown = false;
+        for (const std::string_view name : known)
+            isKnown = isKnown || key.str() == name;
+        if (!isKnown)
+            WriteLog("Settings: unknown entry " + prefix + std::string(key.str()) + ", ignored");
+    }
+}
+
+// The table under the name, or nullptr (logged when something else stands there).
+const toml::table* TableAt(const toml::table& parent, const std::string& name, const std::string& entry)
+{
+    const toml::node* node = parent.get(name);
+    if (node == nullptr)
+        return nullptr;
+    if (!node->is_table())
+        LogBadEntry(entry, *node, "is not a table", "the defaults of " + entry);
+    return node->as_table();
+}
+
+void ReadBool(const toml::table& table, const std::string& prefix, const char* name, bool& value)
+{
+    const toml::node* node = table.get(name);
+    if (node == nullptr)
+        return;
+    if (const std::optional<bool> read = node->value_exact<bool>())
+        value = *read;
+    else
+        LogBadEntry(prefix + name, *node, "is not true or false", value ? "true" : "false");
+}
+
+void ReadVolume(const toml::table& table, int& volume)
+{
+    const toml::node* node = table.get("volume");
+    if (node == nullptr)
+        return;
+    const std::optional<int64_t> read = node->value_exact<int64_t>();
+    if (read && *read >= 0 && *read <= kMaxVolume)
+        volume = static_cast<int>(*read);
+    else
+        LogBadEntry("sound.volume", *node, "is not a whole number from 0 to 100", std::to_string(volume));
+}
+
+bool IsGameKey(int key)
+{
+    for (const char* name : kGameKeys)
+        if (platform::KeyFromName(name) == key)
+            return true;
+    return false;
+}
+
+void ReadKey(const toml::table& table, const std::string& prefix, const char* name, int& key)
+{
+    const toml::node* node = table.get(name);
+    if (node == nullptr)
+        return;
+    const std::string fallback = "\"" + platform::NameOfKey(key) + "\"";
+    const std::optional<std::string> text = node->value_exact<std::string>();
+    const int read = text ? platform::KeyFromName(*text) : 0;
+    if (read == 0)
+        LogBadEntry(prefix + name, *node, "names no key", fallback);
+    else if (IsGameKey(read))
+        LogBadEntry(prefix + name, *node, "is a key of the game itself", fallback);
+    else
+        key = read;
+}
+
+void ReadKeys(const toml::table& keys, KeyBindings& bindings)
+{
+    LogUnknownEntries(keys, "keys.", { "two_players", "against_computer" });
+    for (const char* mode : { "two_players", "against_computer" }) {
+        const std::string modeEntry = std::string("keys.") + mode;
+        const toml::table* modeTable = TableAt(keys, mode, modeEntry);
+        if (modeTable == nullptr)
+            continue;
+        std::vector<std::string_view> players;
+        for (const Seat& seat : kSeats)
+            if (std::string_view(seat.mode) == mode)
+                players.push_back(seat.player);
+        LogUnknownEntries(*modeTable, modeEntry + ".", players);
+        for (const Seat& seat : kSeats) {
+            if (std::string_view(seat.mode) != mode)
+                continue;
+            const std::string seatEntry = modeEntry + "." + seat.player;
+            const toml::table* seatTable = TableAt(*modeTable, seat.player, seatEntry);
+            if (seatTable == nullptr)
+                continue;
+            LogUnknownEntries(*seatTable, seatEntry + ".", { kActionNames.begin(), kActionNames.end() });
+            for (int action = 0; action < KeyActionCount; ++action)
+                ReadKey(*seatTable, seatEntry + ".", kActionNames[action], (bindings.*seat.keys)[action]);
+        }
+    }
+}
+
+void ReadSettings(const toml::table& file, Settings& settings)
+{
+    LogUnknownEntries(file, "", { "window", "sound", "keys" });
+    if (const toml::table* window = TableAt(file, "window", "window")) {
+        LogUnknownEntries(*window, "window.", { "windowed" });
+        ReadBool(*window, "window.", "windowed", settings.windowed);
+    }
+    if (const toml::table* sound = TableAt(file, "sound", "sound")) {
+        LogUnknownEntries(*sound, "sound.", { "volume", "muted" });
+        ReadVolume(*sound, settings.volume);
+        ReadBool(*sound, "sound.", "muted", settings.muted);
+    }
+    if (const toml::table* keys = TableAt(file, "keys", "keys"))
+        ReadKeys(*keys, settings.keys);
+}
+
+}  // namespace
+
+std::string SettingsPath()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string folder;
+    if (config != nullptr && config[0] == '/') {
+        folder = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || home[0] != '/')
+            return {};
+        folder = std::string(home) + "/.config";
+    }
+    return folder + "/kabloom/settings.toml";
+}
+
+void LoadSettings(const std::string& path, Settings& settings)
+{
+    if (path.empty() || platform::GetEntryKind(path) == platform::EntryKind::Missing)
+        return;
+    if (platform::GetEntryKind(path) != platform::EntryKind::File) {
+        WriteLog("Settings: " + path + " is not a file, using every default");
+        return;
+    }
+    toml::table file;
+    try {
+        file = toml::parse_file(path);
+    } catch (const toml::parse_error& error) {
+        WriteLog("Settings: " + path + " line " + std::to_string(error.source().begin.line) + ": " +
+                 std::string(error.description()) + ", using every default");
+        return;
+    }
+    ReadSettings(file, settings);
+}
+
+std::string DefaultSettingsText()
+{
+    const Settings defaults;
+    std::string text =
+        "# Kabloom settings. Remove an entry, or the whole file, to have its default.\n"
+        "\n"
+        "[window]\n"
+        "# true starts the game in a window of 800 by 600 instead of full screen\n"
+        "windowed = false\n"
+        "\n"
+        "[sound]\n"
+        "# 0 is silent, 100 is full\n"
+        "volume = " + std::to_string(defaults.volume) + "\n"
+        "muted = false\n"
+        "\n"
+        "# The keys of each player, named as SDL names them: \"Up\", \"Space\", \"Left Ctrl\", \"Right Ctrl\",\n"
+        "# \"Left Alt\", \"Return\", \"Tab\", \"A\" to \"Z\", \"0\" to \"9\", \"Keypad 0\", \"Keypad Enter\" ...\n"
+        "# Escape and F1 to F4 belong to the game, and F11 to the window; they cannot be bound.\n";
+    for (const Seat& seat : kSeats) {
+        text += "\n";
+        text += seat.twoPlayers ? "# Two players at one keyboard.\n" : "# One player against the computer, which plays green.\n";
+        text += std::string("[keys.") + seat.mode + "." + seat.player + "]\n";
+        for (int action = 0; action < KeyActionCount; ++action)
+            text += std::string(kActionNames[action]) + " = \"" + platform::NameOfKey((defaults.keys.*seat.keys)[action]) + "\"\n";
+    }
+    return text;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "shell/KeyBindings.h"
+
+// What the player chose in the settings file and on the command line; the defaults are the game as
+// it has always been.
+struct Settings {
+    bool windowed = false;  // start in a window instead of full screen
+    std::string firstMap;   // the map of the first game, from map/; empty picks one at random
+    int volume = 100;       // 0 to 100
+    bool muted = false;
+    KeyBindings keys;
+};
+
+// $XDG_CONFIG_HOME/kabloom/settings.toml, else ~/.config/kabloom/settings.toml; empty when neither
+// folder is known.
+std::string SettingsPath();
+
+// Reads the settings file over the settings. Each bad or unknown entry writes one log line naming it
+// and keeps the default; a file that does not parse keeps every default. A missing file logs nothing.
+void LoadSettings(const std::string& path, Settings& settings);
+
+// The settings file with every entry at its default, each explained.
+std::string DefaultSettingsText();

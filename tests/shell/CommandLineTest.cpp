@@ -1,0 +1,216 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "play/Game.h"
+#include "platform/Keyboard.h"
+#include "shell/CommandLine.h"
+#include "support/GameData.h"
+#include "support/ProgramFixture.h"
+#include "support/TempAppFolder.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using testing::HasSubstr;
+
+TEST(CommandLine, Options)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        CommandLine::Action action;
+        std::string errorOrMap;
+        bool window = false;
+        bool fullscreen = false;
+        bool mute = false;
+    };
+    const std::vector<Case> cases {
+        { {}, CommandLine::Play, "" },
+        { { "--window", "--mute" }, CommandLine::Play, "", true, false, true },
+        { { "--fullscreen", "--window" }, CommandLine::Play, "", true, true },
+        { { "--map", "classic" }, CommandLine::Play, "classic" },
+        { { "--map=lanes.map", "--window" }, CommandLine::Play, "lanes.map", true },
+        { { "--map", "--window" }, CommandLine::Play, "--window" },  // --map takes the next word whatever it is
+        { { "--map" }, CommandLine::Error, "option '--map' needs the name of a map" },
+        { { "--map=" }, CommandLine::Error, "option '--map' needs the name of a map" },
+        { { "--map", "" }, CommandLine::Error, "option '--map' needs the name of a map" },
+        { { "--windowed" }, CommandLine::Error, "unknown option '--windowed'" },
+        { { "-x", "--help" }, CommandLine::Error, "unknown option '-x'" },
+        { { "--help", "-x" }, CommandLine::Error, "unknown option '-x'" },
+        { { "classic" }, CommandLine::Error, "unexpected argument 'classic'" },
+        { { "--version", "--help" }, CommandLine::Help, "" },
+        { { "-h" }, CommandLine::Help, "" },
+        { { "--write-settings", "--version" }, CommandLine::Version, "" },
+        { { "--window", "--write-settings" }, CommandLine::WriteSettings, "", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const CommandLine line = ParseCommandLine(c.arguments);
+        EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(c.action == CommandLine::Error ? line.error : line.map, c.errorOrMap);
+        if (c.action != CommandLine::Error) {
+            EXPECT_EQ(line.window, c.window);
+            EXPECT_EQ(line.fullscreen, c.fullscreen);
+            EXPECT_EQ(line.mute, c.mute);
+        }
+    }
+}
+
+TEST(CommandLine, WinsOverTheSettingsFileAndFullScreenWinsOverWindow)
+{
+    Settings fromFile;
+    fromFile.windowed = true;
+    fromFile.muted = false;
+    ApplyCommandLine(ParseCommandLine({ "--fullscreen", "--mute", "--map", "a.map" }), fromFile);
+    EXPECT_FALSE(fromFile.windowed);
+    EXPECT_TRUE(fromFile.muted);
+    EXPECT_EQ(fromFile.firstMap, "a.map");
+
+    Settings windowed;
+    ApplyCommandLine(ParseCommandLine({ "--window" }), windowed);
+    EXPECT_TRUE(windowed.windowed);
+    Settings both;
+    ApplyCommandLine(ParseCommandLine({ "--window", "--fullscreen" }), both);
+    EXPECT_FALSE(both.windowed);
+
+    Settings kept;
+    kept.windowed = true;
+    kept.muted = true;
+    ApplyCommandLine(ParseCommandLine({}), kept);
+    EXPECT_TRUE(kept.windowed && kept.muted);
+}
+
+// The program run with a command line, on the test data, headless with scripted time and keys.
+class RunTest : public testsupport::ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        setenv("XDG_CONFIG_HOME", m_folder.PathOf("config").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("XDG_CONFIG_HOME");
+        ProgramFixture::TearDown();
+    }
+
+    int Run(const std::vector<std::string>& arguments)
+    {
+        m_out.str("");
+        m_err.str("");
+        return RunKabloom(arguments, m_out, m_err);
+    }
+    void QuitSoon()
+    {
+        After(3, [this] { m_keys.Press(platform::VK_ESCAPE); });
+    }
+
+    std::ostringstream m_out;
+    std::ostringstream m_err;
+};
+
+TEST_F(RunTest, HelpAndVersionAnswerWithoutStartingTheGame)
+{
+    testsupport::WriteGameData(m_folder);
+    EXPECT_EQ(Run({ "--help" }), 0);
+    for (const char* part : { "--window", "--fullscreen", "--map NAME", "--mute", "--write-settings", "--version",
+                              "F2", "Escape", "bomb Right Ctrl", "E D S F, bomb Space", "gamelog.txt", "result.dat",
+                              "settings.toml", "Config.xml" })
+        EXPECT_THAT(m_out.str(), HasSubstr(part));
+    EXPECT_EQ(Run({ "--version" }), 0);
+    EXPECT_THAT(m_out.str(), testing::MatchesRegex("kabloom [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+    EXPECT_EQ(m_err.str(), "");
+    EXPECT_FALSE(m_folder.Exists("gamelog.txt"));
+}
+
+TEST_F(RunTest, BadCommandLineOrMissingMapExitsWithTwoBeforeTheGameStarts)
+{
+    testsupport::WriteGameData(m_folder);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases {
+        { { "--bogus" }, "kabloom: unknown option '--bogus'\nTry 'kabloom --help'.\n" },
+        { { "--map" }, "kabloom: option '--map' needs the name of a map\nTry 'kabloom --help'.\n" },
+        { { "--map", "nowhere" }, "kabloom: no map 'nowhere' in " + m_folder.Path() + "/map\n" },
+        { { "--window", "--map", "../Config.xml" }, "kabloom: no map '../Config.xml' in " + m_folder.Path() + "/map\n" },
+        { { "--map", "." }, "kabloom: no map '.' in " + m_folder.Path() + "/map\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        EXPECT_EQ(Run(c.arguments), 2);
+        EXPECT_EQ(m_err.str(), c.message);
+        EXPECT_EQ(m_out.str(), "");
+    }
+    EXPECT_FALSE(m_folder.Exists("gamelog.txt")) << "the game never began";
+    EXPECT_EQ(TheGame().m_hWnd, nullptr);
+}
+
+TEST_F(RunTest, NamedMapIsFoundWithOrWithoutItsEnding)
+{
+    m_folder.Write("map/lanes.map", "0\n");
+    m_folder.Write("map/plain", "0\n");
+    m_folder.Write("map/.hidden", "0\n");
+    m_folder.MakeFolder("map/folder");
+    EXPECT_EQ(FindMapFile("lanes.map"), "lanes.map");
+    EXPECT_EQ(FindMapFile("lanes"), "lanes.map");
+    EXPECT_EQ(FindMapFile("plain"), "plain");
+    EXPECT_EQ(FindMapFile(".hidden"), "");
+    EXPECT_EQ(FindMapFile("folder"), "");
+    EXPECT_EQ(FindMapFile(""), "");
+}
+
+// The first game is played on the named map; the settings file is read after the first log line.
+TEST_F(RunTest, NamedMapPlaysTheFirstGameAndTheSettingsFileIsLoggedAfterGameBegin)
+{
+    testsupport::WriteGameData(m_folder);
+    for (int background = 1; background <= 6; ++background)
+        m_folder.Write("map/m" + std::to_string(background) + ".map", std::to_string(background) + "\n");
+    m_folder.Write("config/kabloom/settings.toml", "[sound]\nvolume = 900\n");
+    QuitSoon();
+    EXPECT_EQ(Run({ "--map", "m4" }), 0);
+    EXPECT_EQ(TheGame().m_GameMap.m_nBackgroundIndex, 4);
+    EXPECT_EQ(TheGame().m_strNextMap, "") << "only the first game";
+    const Lines lines = m_folder.LogMessages();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Game begin");
+    EXPECT_EQ(lines[1], "Settings: sound.volume = 900 is not a whole number from 0 to 100, using 100");
+    EXPECT_EQ(lines.back(), "Game end\n");
+}
+
+TEST_F(RunTest, WriteSettingsWritesTheDefaultsOnceAndNeverOverwrites)
+{
+    const std::string path = m_folder.PathOf("config/kabloom/settings.toml");
+    EXPECT_EQ(Run({ "--write-settings" }), 0);
+    EXPECT_EQ(m_out.str(), "Wrote " + path + "\n");
+    EXPECT_EQ(m_folder.Read("config/kabloom/settings.toml"), DefaultSettingsText());
+
+    m_folder.Write("config/kabloom/settings.toml", "[sound]\nvolume = 5\n");
+    EXPECT_EQ(Run({ "--write-settings" }), 1);
+    EXPECT_EQ(m_err.str(), "kabloom: " + path + " exists already; remove it first to write the defaults\n");
+    EXPECT_EQ(m_folder.Read("config/kabloom/settings.toml"), "[sound]\nvolume = 5\n");
+    EXPECT_FALSE(m_folder.Exists("gamelog.txt"));
+
+    std::filesystem::remove_all(m_folder.PathOf("config"));
+    m_folder.Write("config", "a file where the folder should be");
+    EXPECT_EQ(Run({ "--write-settings" }), 1);
+    EXPECT_EQ(m_err.str(), "kabloom: cannot write " + path + "\n");
+}
+
+// Without the option the game never writes the settings file.
+TEST_F(RunTest, PlayingWritesNoSettingsFile)
+{
+    testsupport::WriteGameData(m_folder);
+    QuitSoon();
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_FALSE(m_folder.Exists("config"));
+    EXPECT_EQ(m_folder.LogMessages(), (Lines { "Game begin", "Waiting: Escape is press", "WindowClose", "Game end\n" }));
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/Keyboard.h"
+#include "shell/Settings.h"
+#include "support/TempAppFolder.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using platform::KeyFromName;
+
+// The settings file of a test lives in its own folder, named by XDG_CONFIG_HOME while the test runs.
+class SettingsTest : public testing::Test {
+protected:
+    void SetUp() override { setenv("XDG_CONFIG_HOME", m_folder.PathOf("config").c_str(), 1); }
+    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+
+    Settings Load(const std::string& text)
+    {
+        m_folder.Write("config/kabloom/settings.toml", text);
+        m_folder.ClearLog();
+        Settings settings;
+        LoadSettings(SettingsPath(), settings);
+        return settings;
+    }
+    Lines LogLines() const { return m_folder.Exists("gamelog.txt") ? m_folder.LogMessages() : Lines {}; }
+
+    testsupport::TempAppFolder m_folder;
+};
+
+void ExpectDefaults(const Settings& settings)
+{
+    const Settings defaults;
+    EXPECT_EQ(settings.windowed, defaults.windowed);
+    EXPECT_EQ(settings.volume, defaults.volume);
+    EXPECT_EQ(settings.muted, defaults.muted);
+    EXPECT_EQ(settings.keys.twoPlayersRed, defaults.keys.twoPlayersRed);
+    EXPECT_EQ(settings.keys.twoPlayersGreen, defaults.keys.twoPlayersGreen);
+    EXPECT_EQ(settings.keys.computerRed, defaults.keys.computerRed);
+}
+
+TEST(SettingsPath, ConfigFolderElseHomeElseNone)
+{
+    setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(SettingsPath(), "/cfg/kabloom/settings.toml");
+    setenv("XDG_CONFIG_HOME", "relative", 1);  // only an absolute folder counts
+    EXPECT_EQ(SettingsPath(), "/home/someone/.config/kabloom/settings.toml");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(SettingsPath(), "/home/someone/.config/kabloom/settings.toml");
+    unsetenv("HOME");
+    EXPECT_EQ(SettingsPath(), "");
+}
+
+TEST_F(SettingsTest, DefaultsAreTheKeysTheGameHasAlwaysHad)
+{
+    const Settings settings;
+    const PlayerKeys arrows { KeyFromName("Up"), KeyFromName("Down"), KeyFromName("Left"), KeyFromName("Right"), 0 };
+    PlayerKeys red = arrows;
+    red[ActionBomb] = KeyFromName("Right Ctrl");
+    PlayerKeys alone = arrows;
+    alone[ActionBomb] = KeyFromName("Space");
+    const PlayerKeys green { KeyFromName("E"), KeyFromName("D"), KeyFromName("S"), KeyFromName("F"), KeyFromName("Space") };
+    EXPECT_EQ(settings.keys.twoPlayersRed, red);
+    EXPECT_EQ(settings.keys.twoPlayersGreen, green);
+    EXPECT_EQ(settings.keys.computerRed, alone);
+    EXPECT_FALSE(settings.windowed);
+    EXPECT_EQ(settings.volume, 100);
+    EXPECT_FALSE(settings.muted);
+}
+
+TEST_F(SettingsTest, MissingFileChangesNothingAndLogsNothing)
+{
+    Settings settings;
+    settings.volume = 7;
+    LoadSettings(SettingsPath(), settings);
+    LoadSettings("", settings);
+    EXPECT_EQ(settings.volume, 7);
+    EXPECT_FALSE(m_folder.Exists("gamelog.txt"));
+    EXPECT_FALSE(m_folder.Exists("config"));
+}
+
+// The written defaults name every entry: read over other values, they bring back every default.
+TEST_F(SettingsTest, DefaultTextSetsEveryEntryToItsDefault)
+{
+    m_folder.Write("config/kabloom/settings.toml", DefaultSettingsText());
+    Settings settings;
+    settings.windowed = true;
+    settings.volume = 3;
+    settings.muted = true;
+    for (PlayerKeys* keys : { &settings.keys.twoPlayersRed, &settings.keys.twoPlayersGreen, &settings.keys.computerRed })
+        keys->fill(KeyFromName("Z"));
+    LoadSettings(SettingsPath(), settings);
+    ExpectDefaults(settings);
+    EXPECT_EQ(LogLines(), Lines {});
+}
+
+TEST_F(SettingsTest, OwnValuesAreRead)
+{
+    const Settings settings = Load(
+        "[window]\nwindowed = true\n"
+        "[sound]\nvolume = 0\nmuted = true\n"
+        "[keys.two_players.red]\nbomb = \"left ctrl\"\n"
+        "[keys.two_players.green]\nup = \"W\"\nleft = \"A\"\n"
+        "[keys.against_computer.red]\nbomb = \"Return\"\nright = \"Keypad 6\"\n");
+    EXPECT_TRUE(settings.windowed);
+    EXPECT_EQ(settings.volume, 0);
+    EXPECT_TRUE(settings.muted);
+    const Settings defaults;
+    PlayerKeys red = defaults.keys.twoPlayersRed;
+    red[ActionBomb] = KeyFromName("Left Ctrl");
+    PlayerKeys green = defaults.keys.twoPlayersGreen;
+    green[ActionUp] = KeyFromName("W");
+    green[ActionLeft] = KeyFromName("A");
+    PlayerKeys alone = defaults.keys.computerRed;
+    alone[ActionBomb] = KeyFromName("Return");
+    alone[ActionRight] = KeyFromName("Keypad 6");
+    EXPECT_EQ(settings.keys.twoPlayersRed, red);
+    EXPECT_EQ(settings.keys.twoPlayersGreen, green);
+    EXPECT_EQ(settings.keys.computerRed, alone);
+    EXPECT_EQ(LogLines(), Lines {});
+}
+
+// Each bad entry logs one line naming it and the default it keeps; the good entries around it count.
+TEST_F(SettingsTest, BadOrUnknownEntryLogsOneLineAndKeepsTheDefault)
+{
+    struct Case {
+        std::string file;
+        std::string line;
+    };
+    const std::vector<Case> cases {
+        { "[window]\nwindowed = \"yes\"\n", "Settings: window.windowed = \"yes\" is not true or false, using false" },
+        { "[sound]\nvolume = 101\n", "Settings: sound.volume = 101 is not a whole number from 0 to 100, using 100" },
+        { "[sound]\nvolume = -1\n", "Settings: sound.volume = -1 is not a whole number from 0 to 100, using 100" },
+        { "[sound]\nvolume = 50.5\n", "Settings: sound.volume = 50.5 is not a whole number from 0 to 100, using 100" },
+        { "[sound]\nmuted = 1\n", "Settings: sound.muted = 1 is not true or false, using false" },
+        { "[keys.two_players.red]\nbomb = \"Rigt Ctrl\"\n",
+          "Settings: keys.two_players.red.bomb = \"Rigt Ctrl\" names no key, using \"Right Ctrl\"" },
+        { "[keys.two_players.green]\nup = 5\n", "Settings: keys.two_players.green.up = 5 names no key, using \"E\"" },
+        { "[keys.two_players.green]\nup = \"\"\n", "Settings: keys.two_players.green.up = \"\" names no key, using \"E\"" },
+        { "[keys.against_computer.red]\nbomb = \"F2\"\n",
+          "Settings: keys.against_computer.red.bomb = \"F2\" is a key of the game itself, using \"Space\"" },
+        { "[keys.two_players.red]\nup = \"escape\"\n",
+          "Settings: keys.two_players.red.up = \"escape\" is a key of the game itself, using \"Up\"" },
+        { "[keys.against_computer.green]\nbomb = \"A\"\n", "Settings: unknown entry keys.against_computer.green, ignored" },
+        { "[keys.two_players.red]\njump = \"A\"\n", "Settings: unknown entry keys.two_players.red.jump, ignored" },
+        { "[keys.three_players]\n", "Settings: unknown entry keys.three_players, ignored" },
+        { "colour = \"red\"\n", "Settings: unknown entry colour, ignored" },
+        { "window = 3\n", "Settings: window = 3 is not a table, using the defaults of window" },
+        { "[keys]\ntwo_players = [1, 2]\n", "Settings: keys.two_players = an array is not a table, using the defaults of keys.two_players" },
+        { "[window]\nwindowed = \"\xE7\xAA\x97\"\n", "Settings: window.windowed = \"???\" is not true or false, using false" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ExpectDefaults(Load(c.file));
+        EXPECT_EQ(LogLines(), Lines { c.line });
+    }
+}
+
+TEST_F(SettingsTest, GoodEntriesBesideABadOneCount)
+{
+    const Settings settings = Load("[sound]\nvolume = 500\nmuted = true\n[keys.two_players.red]\nbomb = \"Nokey\"\nup = \"W\"\n");
+    EXPECT_EQ(settings.volume, 100);
+    EXPECT_TRUE(settings.muted);
+    EXPECT_EQ(settings.keys.twoPlayersRed[ActionBomb], KeyFromName("Right Ctrl"));
+    EXPECT_EQ(settings.keys.twoPlayersRed[ActionUp], KeyFromName("W"));
+    EXPECT_EQ(LogLines().size(), 2u);
+}
+
+TEST_F(SettingsTest, FileThatDoesNotParseKeepsEveryDefault)
+{
+    const Settings settings = Load("[sound]\nvolume = 10\n[window\nwindowed = true\n");
+    ExpectDefaults(settings);
+    const Lines lines = LogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], testing::StartsWith("Settings: " + SettingsPath() + " line 3: "));
+    EXPECT_THAT(lines[0], testing::EndsWith(", using every default"));
+
+    m_folder.MakeFolder("config/folder");
+    Settings folder;
+    m_folder.ClearLog();
+    LoadSettings(m_folder.PathOf("config/folder"), folder);
+    ExpectDefaults(folder);
+    EXPECT_EQ(LogLines(), Lines { "Settings: " + m_folder.PathOf("config/folder") + " is not a file, using every default" });
+}
+
+}  // namespace
