@@ -76,6 +76,7 @@ int WinMain(const CommandLine& commandLine)
     LoadSettings(SettingsPath(), settings);
     ApplyCommandLine(commandLine, settings);
     UseKeyBindings(settings.keys);
+    platform::SetStartWindowed(settings.windowed);
     platform::Startup();
     TheConfig().Init();
 

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -9,6 +11,7 @@
 
 #include "play/Game.h"
 #include "platform/Keyboard.h"
+#include "platform/SdlWindow.h"
 #include "shell/CommandLine.h"
 #include "support/GameData.h"
 #include "support/ProgramFixture.h"
@@ -201,6 +204,39 @@ TEST_F(RunTest, WriteSettingsWritesTheDefaultsOnceAndNeverOverwrites)
     m_folder.Write("config", "a file where the folder should be");
     EXPECT_EQ(Run({ "--write-settings" }), 1);
     EXPECT_EQ(m_err.str(), "kabloom: cannot write " + path + "\n");
+}
+
+// The command line wins over the settings file, and --fullscreen over --window.
+TEST_F(RunTest, WindowOrFullScreenAsTheCommandLineAndTheSettingsFileSay)
+{
+    testsupport::WriteGameData(m_folder);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string file;
+        bool windowed;
+    };
+    const std::vector<Case> cases {
+        { {}, "", false },
+        { { "--window" }, "", true },
+        { {}, "[window]\nwindowed = true\n", true },
+        { { "--fullscreen" }, "[window]\nwindowed = true\n", false },
+        { { "--fullscreen", "--window" }, "", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments) + " " + c.file);
+        m_folder.Write("config/kabloom/settings.toml", c.file);
+        RenewGame();
+        RenewConfig();
+        Uint32 flags = 0;
+        After(3, [this, &flags] {
+            flags = SDL_GetWindowFlags(platform::SdlWindowOf(TheGame().m_hWnd));
+            m_keys.Press(platform::VK_ESCAPE);
+        });
+        EXPECT_EQ(Run(c.arguments), 0);
+        m_keys.ReleaseAll();
+        EXPECT_EQ((flags & SDL_WINDOW_RESIZABLE) != 0, c.windowed);
+        EXPECT_EQ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0, !c.windowed);
+    }
 }
 
 // Without the option the game never writes the settings file.
