@@ -47,30 +47,125 @@ Box FindPixels(const Surface& surface, int32_t top, int32_t bottom, bool (*test)
     return box;
 }
 
+// The texts as GBK bytes: "Kabloom 开发组", three spaces, "游戏主循环花费时间：" (time taken by the main game
+// loop), and "毫秒" (milliseconds); the results "红色宝贝赢，蓝色宝贝输" (red wins, blue loses), "蓝色宝贝赢，红色宝贝输"
+// (blue wins, red loses) and "平局" (draw).
+const std::string kCreditAndLabel =
+    "Kabloom \xBF\xAA\xB7\xA2\xD7\xE9   \xD3\xCE\xCF\xB7\xD6\xF7\xD1\xAD\xBB\xB7\xBB\xA8\xB7\xD1\xCA\xB1\xBC\xE4\xA3\xBA";
+const std::string kUnit = "\xBA\xC1\xC3\xEB";
+const std::string kRedWins =
+    "\xBA\xEC\xC9\xAB\xB1\xA6\xB1\xB4\xD3\xAE\xA3\xAC\xC0\xB6\xC9\xAB\xB1\xA6\xB1\xB4\xCA\xE4";
+const std::string kBlueWins =
+    "\xC0\xB6\xC9\xAB\xB1\xA6\xB1\xB4\xD3\xAE\xA3\xAC\xBA\xEC\xC9\xAB\xB1\xA6\xB1\xB4\xCA\xE4";
+const std::string kDraw = "\xC6\xBD\xBE\xD6";
+
+constexpr uint32_t kBackground = 0x5DAD;
+
+// How many pixels of the rows [top, bottom) left of the panel differ between the two surfaces.
+int DifferingPixels(const Surface& a, const Surface& b, int32_t top, int32_t bottom)
+{
+    int count = 0;
+    for (int32_t y = top; y < bottom; ++y) {
+        for (int32_t x = 0; x < 640; ++x)
+            count += a.PixelAt(x, y) != b.PixelAt(x, y) ? 1 : 0;
+    }
+    return count;
+}
+
 class Overlays : public testsupport::GameFixture {
 protected:
     // The maze lies between y 40 and 560: the texts lie above and below it.
     Box ResultPixels() const { return FindPixels(*G().m_lpddsprimary.Get(), 0, 40, IsResultRed); }
     Box StatusPixels() const { return FindPixels(*G().m_lpddsprimary.Get(), 560, 600, IsStatusWhite); }
+
+    // The screen's background with only the text drawn on it, as the text output draws it.
+    Ref<Surface> Expected(Rgb colour, int32_t x, int32_t y, const std::string& text)
+    {
+        Ref<Surface> surface = G().DDraw_CreateSurface(800, 600, 0, 0);
+        G().DDraw_FillSurface(surface.Get(), kBackground, nullptr);
+        TextContext context(surface.Get());
+        context.SetTextColor(colour);
+        context.SetBkMode(TRANSPARENT);
+        EXPECT_TRUE(context.TextOut(x, y, text.data(), static_cast<int32_t>(text.size())));
+        return surface;
+    }
+
+    // The next frame's work takes `milliseconds` on the clock: the time passes once the control panel
+    // has been copied, before the texts.
+    void FrameTaking(uint32_t milliseconds)
+    {
+        Surface& back = *G().m_lpddsback.Get();
+        back.Pixels()[300 * back.Width() + 700] = 0;
+        bool passed = false;
+        clock.onRead = [&] {
+            if (!passed && back.PixelAt(700, 300) == testsupport::colours::Panel) {
+                clock.now += milliseconds;
+                passed = true;
+            }
+        };
+        Frame();
+        clock.onRead = nullptr;
+        EXPECT_TRUE(passed);
+    }
 };
 
-TEST_F(Overlays, TheStatusLineIsWhiteAtTheBottomLeftInEveryFrame)
+// The status line, in every frame and over a result as well: the credit, three spaces, the label, the
+// frame's time and the unit, white at (40, 570).
+TEST_F(Overlays, TheStatusLineShowsTheCreditTheLabelTheFrameTimeAndTheUnit)
 {
     StartGame();
-    for (int frame = 0; frame < 3; ++frame) {
-        Frame();
-        const Box status = StatusPixels();
-        EXPECT_GT(status.count, 50);
-        EXPECT_GE(status.left, 40);
-        EXPECT_LT(status.left, 50);
-        EXPECT_GE(status.top, 570);
-        EXPECT_LT(status.top, 580);
-        EXPECT_GT(status.right, 200);  // credit, label, number and unit
-        EXPECT_EQ(G().m_lpddsprimary->PixelAt(39, 580), 0x5DADu);
+    StartPlaying();
+    const uint32_t times[] = { 7, 12, 0 };
+    for (uint32_t milliseconds : times) {
+        SCOPED_TRACE(milliseconds);
+        FrameTaking(milliseconds);
+        const Ref<Surface> expected = Expected(Rgb{ 255, 255, 255 }, 40, 570,
+                                               kCreditAndLabel + std::to_string(milliseconds) + kUnit);
+        ASSERT_GT(FindPixels(*expected.Get(), 560, 600, IsStatusWhite).count, 50);
+        EXPECT_EQ(DifferingPixels(*G().m_lpddsprimary.Get(), *expected.Get(), 560, 600), 0);
+        Green().m_bHit = 1;  // the later frames show a result
     }
+    ASSERT_EQ(G().m_nGameStatus, Over);
     const auto lines = folder.LogMessages();
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "Text font not found"), lines.end());
 }
+
+struct ResultText {
+    const char* name;
+    bool redHit;
+    bool greenHit;
+    const std::string* bytes;
+};
+
+[[maybe_unused]] void PrintTo(const ResultText& result, std::ostream* out)
+{
+    *out << result.name;
+}
+
+class ResultTexts : public Overlays, public testing::WithParamInterface<ResultText> {};
+
+TEST_P(ResultTexts, AreDrawnByteForByteInRedAtTheTopLeft)
+{
+    const ResultText& result = GetParam();
+    StartGame();
+    StartPlaying();
+    Green().m_nRow = 5;  // nothing else is drawn above the maze
+    Red().m_bHit = result.redHit;
+    Green().m_bHit = result.greenHit;
+    Frame();
+    EXPECT_EQ(G().m_strResult, *result.bytes);
+    const Ref<Surface> expected = Expected(Rgb{ 255, 0, 0 }, 40, 10, *result.bytes);
+    ASSERT_GT(FindPixels(*expected.Get(), 0, 40, IsResultRed).count, 10);
+    EXPECT_EQ(DifferingPixels(*G().m_lpddsprimary.Get(), *expected.Get(), 0, 40), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Overlays, ResultTexts,
+                         testing::Values(ResultText{ "RedWins", false, true, &kRedWins },
+                                         ResultText{ "BlueWins", true, false, &kBlueWins },
+                                         ResultText{ "Draw", true, true, &kDraw }),
+                         [](const testing::TestParamInfo<ResultText>& param) { return std::string(param.param.name); });
+
+
 
 TEST_F(Overlays, TheResultShowsInRedFromTheDecisionUntilANewGame)
 {
@@ -113,17 +208,37 @@ TEST_F(Overlays, ADrawShowsTheShortText)
     EXPECT_LT(result.right - result.left, 40);  // two characters
 }
 
+// Text reaching over an edge is cut off there: nothing comes out on the other side of the surface.
 TEST_F(Overlays, TextIsClippedToTheSurface)
 {
     StartGame();
     Surface& back = *G().m_lpddsback.Get();
+    G().DDraw_FillSurface(&back, kBackground, nullptr);
     TextContext context(&back);
     context.SetTextColor(Rgb{ 255, 255, 255 });
     context.SetBkMode(TRANSPARENT);
-    EXPECT_TRUE(context.TextOut(790, 592, kDrawText, 4));
-    EXPECT_TRUE(context.TextOut(-12, -9, kBlueWinsText, static_cast<int32_t>(sizeof kBlueWinsText - 1)));
-    EXPECT_TRUE(context.TextOut(5000, -5000, kDrawText, 4));
-    EXPECT_GT(FindPixels(back, 0, 10, IsStatusWhite).count, 0);
+    const struct {
+        int32_t x;
+        int32_t y;
+    } places[] = { { 790, 100 }, { -12, 300 }, { 790, 592 }, { -12, -9 }, { 300, -9 }, { 300, 592 }, { 5000, -5000 } };
+    for (const auto& place : places)
+        EXPECT_TRUE(context.TextOut(place.x, place.y, kDraw.data(), static_cast<int32_t>(kDraw.size())));
+
+    const auto changed = [&back](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        int count = 0;
+        for (int32_t y = top; y < bottom; ++y) {
+            for (int32_t x = left; x < right; ++x)
+                count += back.PixelAt(x, y) != kBackground ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_GT(changed(790, 100, 800, 120), 0);
+    EXPECT_GT(changed(0, 300, 10, 320), 0);
+    EXPECT_GT(changed(0, 0, 10, 10), 0);
+    EXPECT_EQ(changed(0, 95, 30, 130), 0);     // right of the text at (790, 100)
+    EXPECT_EQ(changed(770, 290, 800, 330), 0);  // left of the text at (-12, 300)
+    EXPECT_EQ(changed(0, 590, 20, 600), 0);     // right of the text at (790, 592)
+    EXPECT_EQ(changed(770, 0, 800, 12), 0);     // left of the text at (-12, -9)
 }
 
 // Runs in a process of its own, so that the font is looked up there for the first time.

@@ -11,7 +11,9 @@
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
+#include "support/Bmp.h"
 #include "support/GameData.h"
+#include "support/GameFixture.h"
 #include "support/TempAppFolder.h"
 
 namespace {
@@ -468,6 +470,49 @@ TEST_F(MapFolderTest, EveryFileOfTheFolderIsListed)
     names.clear();
     EXPECT_TRUE(Game().GetMapFileList(m_folder.PathOf("nowhere"), names));
     EXPECT_TRUE(names.empty());
+}
+
+}  // namespace
+
+namespace {
+
+using testsupport::MapWith;
+namespace colours = testsupport::colours;
+
+// Pictures with a black corner, 10 by 10 pixels at the top left: where a copy is keyed, what lies
+// below shows through the corner.
+std::string BlackCornered(int32_t width, int32_t height, uint32_t colour)
+{
+    return testsupport::MakeBmp24(width, height,
+                                  [colour](int32_t x, int32_t y) { return x < 10 && y < 10 ? 0u : colour; });
+}
+
+class ColourKeys : public testsupport::GameFixture {};
+
+TEST_F(ColourKeys, MapBombAndCharacterCopiesAreKeyedAndThePanelCopyIsNot)
+{
+    testsupport::WriteGameData(folder, {}, MapWith({ { 6, 6, 1 } }));
+    folder.Write("Image/wall.bmp", BlackCornered(40, 40, colours::Wall));
+    folder.Write("Image/bomb_start.bmp", BlackCornered(40, 80, colours::BombStart));
+    folder.Write("Image/bomb_act.bmp", BlackCornered(40, 80, colours::BombAct));
+    folder.Write("Image/redDown1.bmp", BlackCornered(40, 80, colours::RedPicture(Down1)));
+    folder.Write("Image/panel.bmp", BlackCornered(160, 600, colours::Panel));
+    StartGameWithConfig(testsupport::TestConfigXml(), "", false);
+    StartPlaying();
+    Red().m_nRow = 6;
+    Red().m_nColumn = 7;
+    keyboard.Press(platform::VK_RCONTROL);
+    for (const char* frame : { "laying frame (Start)", "next frame (Act)" }) {
+        SCOPED_TRACE(frame);
+        Frame();
+        keyboard.ReleaseAll();
+        ASSERT_EQ(Red().m_BombList.m_vtBomb.size(), 1u);
+        EXPECT_EQ(ShownPixel(280, 280), colours::Background) << "the wall over its square's background";
+        EXPECT_EQ(ShownPixel(320, 280), colours::RedPicture(Down1)) << "the bomb over the red figure";
+        EXPECT_EQ(ShownPixel(320, 240), colours::Background) << "the red figure over the square above it";
+        EXPECT_EQ(ShownPixel(645, 0), 0u) << "the panel, unkeyed";
+        EXPECT_EQ(ShownPixel(655, 10), colours::Panel);
+    }
 }
 
 }  // namespace
