@@ -129,12 +129,15 @@ bool Dib::Load_Bitmap_File(const std::string& path)
         return false;
     m_pFileData = std::move(data);
     m_nDataSize = dataSize;
-    m_pBits = nullptr;
+    ForgetPicture();
     return Parse();
 }
 
-// Rows are only ever used, and reordered, inside the bytes that were read: a file too short for its
-// headers, colour table and rows fails to load.
+// Rows are only ever read inside the bytes that were read from the file. The rows that are read are
+// those reordered here (uncompressed, 8 or more bits, stored bottom row first) and those of 24-bit
+// pictures, which the surface loaders convert: a file too short for these fails to load, with its
+// size known and no rows. Other rows, compressed ones among them, are kept as stored however long
+// they are.
 bool Dib::Parse()
 {
     if (m_nDataSize < kCoreHeaderSize)
@@ -153,14 +156,27 @@ bool Dib::Parse()
     m_nStride = static_cast<int32_t>(stride);
     if (!IsAcceptedBitCount(header.bitCount, header.compression))
         return false;
-    const uint64_t rowsSize = static_cast<uint64_t>(stride) * static_cast<uint64_t>(height);
-    if (header.rowsOffset > m_nDataSize || rowsSize > m_nDataSize - header.rowsOffset)
-        return false;
-    uint8_t* const rows = m_pFileData.get() + header.rowsOffset;
     const bool storedBottomUp = header.height > 0;
     const bool uncompressed = header.compression == kRgb || header.compression == kBitFields;
-    if (storedBottomUp && header.bitCount >= 8 && uncompressed)
+    const bool reordered = storedBottomUp && header.bitCount >= 8 && uncompressed;
+    const bool rowsAreRead = reordered || header.bitCount == 24;
+    const uint64_t rowsSize = static_cast<uint64_t>(stride) * static_cast<uint64_t>(height);
+    if (header.rowsOffset > m_nDataSize)
+        return false;
+    if (rowsAreRead && rowsSize > m_nDataSize - header.rowsOffset)
+        return false;
+    uint8_t* const rows = m_pFileData.get() + header.rowsOffset;
+    if (reordered)
         ReverseRows(rows, m_nStride, m_nHeight);
     m_pBits = rows;
     return true;
+}
+
+void Dib::ForgetPicture()
+{
+    m_pBits = nullptr;
+    m_nWidth = 0;
+    m_nHeight = 0;
+    m_nBitCount = 1;
+    m_nStride = 0;
 }

@@ -25,8 +25,10 @@ public:
 
 private:
     bool Parse();
+    void ForgetPicture();  // back to the empty picture a new Dib holds
 };
 
 // Copies a 24-bit picture into locked surface memory as 0x00RRGGBB words, row by row from the top;
-// whatever of the picture lies beyond the surface's width or height is left out.
+// whatever of the picture lies beyond the surface's width or height is left out. A picture whose load
+// failed has no rows and copies nothing.
 void ConvertDib24(const Dib& dib, void* pixels, int32_t pitch, int32_t surfaceWidth, int32_t surfaceHeight);

@@ -4,6 +4,8 @@
 
 void ConvertDib24(const Dib& dib, void* pixels, int32_t pitch, int32_t surfaceWidth, int32_t surfaceHeight)
 {
+    if (!dib.m_pBits)
+        return;
     const int32_t rows = std::min(dib.m_nHeight, surfaceHeight);
     const int32_t columns = std::min(dib.m_nWidth, surfaceWidth);
     for (int32_t i = 0; i < rows; ++i) {

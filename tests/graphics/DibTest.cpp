@@ -103,12 +103,16 @@ TEST_P(DibLoad, ReadsHeadersAndRows)
         EXPECT_EQ(dib.m_nHeight, c.height);
         EXPECT_EQ(dib.m_nBitCount, static_cast<int32_t>(c.file.bitCount));
     }
-    if (!c.loads)
+    if (!c.loads) {
+        EXPECT_EQ(dib.m_pBits, nullptr);  // nothing for the surface loaders to convert
         return;
+    }
     EXPECT_EQ(dib.m_nDataSize, bytes.size() - 14);
     EXPECT_EQ(dib.m_nStride, c.stride);
     ASSERT_NE(dib.m_pBits, nullptr);
     EXPECT_EQ(static_cast<size_t>(dib.m_pBits - dib.m_pFileData.get()), c.rowsOffset);
+    if (c.file.rowsWritten >= 0)
+        return;  // rows that were never stored are not looked at
     for (int32_t i = 0; i < dib.m_nHeight; ++i) {
         const int32_t y = c.topRowFirst ? i : dib.m_nHeight - 1 - i;
         const uint8_t* row = dib.m_pBits + static_cast<ptrdiff_t>(i) * dib.m_nStride;
@@ -148,6 +152,17 @@ INSTANTIATE_TEST_SUITE_P(Files, DibLoad, testing::Values(
     DibCase { "V5_header_cut_short", { .headerSize = 124, .rowBytes = 0, .cutTo = 14 + 100 }, false },
     DibCase { "Colour_table_cut_short", { .bitCount = 8, .tableBytes = 1000, .rowsWritten = 0 }, false },
     DibCase { "Last_row_one_byte_short", { .cutTo = 14 + 40 + 35 }, false, 4, 3 },
+    DibCase { "Top_down_24_bits_cut_short", { .height = -3, .rowsWritten = 2 }, false, 4, 3 },
+    DibCase { "Bottom_up_8_bits_cut_short", { .bitCount = 8, .tableBytes = 1024, .rowBytes = 4, .rowsWritten = 2 },
+              false, 4, 3 },
+    DibCase { "Rle8_shorter_than_its_rows", { .bitCount = 8, .compression = 1, .colourCount = 2, .tableBytes = 8,
+              .rowBytes = 4, .rowsWritten = 1 }, true, 4, 3, 4, 48 },
+    DibCase { "Rle4_shorter_than_its_rows", { .width = 9, .bitCount = 4, .compression = 2, .tableBytes = 64,
+              .rowBytes = 2, .rowsWritten = 1 }, true, 9, 3, 8, 104 },
+    DibCase { "Top_down_8_bits_keep_short_rows", { .height = -3, .bitCount = 8, .tableBytes = 1024, .rowBytes = 4,
+              .rowsWritten = 1 }, true, 4, 3, 4, 1064 },
+    DibCase { "Four_bits_keep_short_rows", { .width = 9, .bitCount = 4, .tableBytes = 64, .rowBytes = 8,
+              .rowsWritten = 0 }, true, 9, 3, 8, 104 },
     DibCase { "Colour_count_beyond_any_file", { .colourCount = 0xFFFFFFFF }, false },
     DibCase { "Huge_width", { .width = INT_MAX, .bitCount = 32, .rowsWritten = 1 }, false },
     DibCase { "Negative_width", { .width = -4 }, false },
@@ -192,6 +207,8 @@ TEST(DibLoadFile, ANewLoadReplacesThePicture)
     ASSERT_TRUE(dib.Load_Bitmap_File(folder.PathOf("small.bmp")));
     EXPECT_FALSE(dib.Load_Bitmap_File(folder.PathOf("broken.bmp")));
     EXPECT_EQ(dib.m_pBits, nullptr);  // never left pointing into the buffer that was freed
+    EXPECT_EQ(dib.m_nBitCount, 1);     // nor describing the picture that was there
+    EXPECT_EQ(dib.m_nWidth, 0);
 }
 
 }  // namespace

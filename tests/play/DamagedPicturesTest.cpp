@@ -1,0 +1,105 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "support/Bmp.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testsupport::GameFixture;
+
+// A picture file of the test data replaced, the game started as the entry starts it; the surface the
+// picture became.
+struct PictureCase {
+    const char* name;
+    const char* file;  // in Image/
+    std::string bytes;
+    platform::Surface* (*surface)();
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+platform::Surface* WallCell()
+{
+    return TheGame().m_GameMap.FindCellType(1)->lpddsCell.Get();
+}
+platform::Surface* RedUp1()
+{
+    return TheGame().m_lpddsPlayer[0][0].Get();
+}
+platform::Surface* BombStart()
+{
+    return TheGame().m_lpddsBomb[0].Get();
+}
+platform::Surface* ControlPanel()
+{
+    return TheGame().m_lpddsControlPanel.Get();
+}
+
+class DamagedPictures : public GameFixture, public testing::WithParamInterface<PictureCase> {};
+
+// Compressed pictures are kept as stored: they load, their surfaces are made, and nothing is logged.
+TEST_P(DamagedPictures, CompressedPictureLoadsInEveryRoleAndTheGamePlays)
+{
+    const PictureCase& c = GetParam();
+    testsupport::WriteGameData(folder);
+    folder.Write(std::string("Image/") + c.file, c.bytes);
+    StartGameWithConfig(testsupport::TestConfigXml(), testsupport::OpenFieldMap(), false);
+    EXPECT_THAT(folder.LogMessages(), IsEmpty());
+    ASSERT_NE(c.surface(), nullptr);
+    EXPECT_EQ(c.surface()->PixelAt(1, 1), 0u);  // drawn by nobody: only 24-bit pictures are converted
+    StartPlaying();
+    Frames(3);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Roles, DamagedPictures, testing::Values(
+    PictureCase { "Rle8Cell", "wall.bmp", testsupport::MakeRleBmp(40, 40, 8), &WallCell },
+    PictureCase { "Rle4Cell", "wall.bmp", testsupport::MakeRleBmp(40, 40, 4), &WallCell },
+    PictureCase { "Rle8Player", "redUp1.bmp", testsupport::MakeRleBmp(40, 80, 8), &RedUp1 },
+    PictureCase { "Rle4Player", "redUp1.bmp", testsupport::MakeRleBmp(40, 80, 4), &RedUp1 },
+    PictureCase { "Rle8Bomb", "bomb_start.bmp", testsupport::MakeRleBmp(40, 80, 8), &BombStart },
+    PictureCase { "Rle4Bomb", "bomb_start.bmp", testsupport::MakeRleBmp(40, 80, 4), &BombStart },
+    PictureCase { "Rle8ControlPanel", "panel.bmp", testsupport::MakeRleBmp(160, 600, 8), &ControlPanel },
+    PictureCase { "Rle4ControlPanel", "panel.bmp", testsupport::MakeRleBmp(160, 600, 4), &ControlPanel }),
+    [](const testing::TestParamInfo<PictureCase>& param) { return std::string(param.param.name); });
+// clang-format on
+
+class CutShortPicture : public GameFixture {};
+
+// The file ends halfway through its rows, and its header says the file is that long.
+std::string HalfOfItsRows(std::string bmp)
+{
+    bmp.resize(54 + (bmp.size() - 54) / 2);
+    const auto size = static_cast<uint32_t>(bmp.size());
+    for (int i = 0; i < 4; ++i)
+        bmp[2 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    return bmp;
+}
+
+// The catalogue goes on after a failed load: the cell gets a surface of the picture's size and no
+// pixels, and the game plays.
+TEST_F(CutShortPicture, CellPictureWithoutAllItsRowsIsACellWithoutAPicture)
+{
+    testsupport::WriteGameData(folder);
+    folder.Write("Image/wall.bmp", HalfOfItsRows(testsupport::MakeSolidBmp24(40, 40, testsupport::colours::Wall)));
+    StartGameWithConfig(testsupport::TestConfigXml(), testsupport::MapWith({ { 0, 0, 1 } }), false);
+    EXPECT_THAT(folder.LogMessages(),
+                ElementsAre("Load_Bitmap_File error\xA3\xBAwall.bmp"));
+    ASSERT_NE(WallCell(), nullptr);
+    EXPECT_EQ(WallCell()->Width(), 40);
+    EXPECT_EQ(WallCell()->PixelAt(20, 20), 0u);
+    StartPlaying();
+    Frame();
+    EXPECT_NE(SquarePixel(0, 0), testsupport::colours::Wall);
+}
+
+}  // namespace
