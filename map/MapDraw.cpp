@@ -1,16 +1,27 @@
 #include "map/GameMap.h"
 
+#include <algorithm>
+
 #include "play/Game.h"
 #include "shell/Log.h"
 
 namespace {
 
+// A position this far off lies outside every surface, with room for a picture's width or height
+// after it: a cell placed farther off is copied from here and shows nothing, as it would from there.
+constexpr int64_t kFarOutside = int64_t { 1 } << 30;
+
+int32_t CellEdge(int64_t squares, int32_t squareSize)
+{
+    return static_cast<int32_t>(std::clamp(squares * squareSize, -kFarOutside, kFarOutside));
+}
+
 // Copies a cell picture, keyed, so that it covers its square and reaches LeftCells squares to the left
 // and TopCells squares up.
 bool DrawCell(const GameMap& map, const CellType& cell, int32_t row, int32_t column, platform::Surface* destination)
 {
-    const int32_t x = (map.m_nOffsetX + column - cell.LeftCells) * map.m_nCellWidth;
-    const int32_t y = (map.m_nOffsetY + row - cell.TopCells) * map.m_nCellHeight;
+    const int32_t x = CellEdge(int64_t { map.m_nOffsetX } + column - cell.LeftCells, map.m_nCellWidth);
+    const int32_t y = CellEdge(int64_t { map.m_nOffsetY } + row - cell.TopCells, map.m_nCellHeight);
     const int32_t width = cell.Bitmap ? cell.Bitmap->m_nWidth : 0;
     const int32_t height = cell.Bitmap ? cell.Bitmap->m_nHeight : 0;
     return TheGame().DDraw_Blit(cell.lpddsCell.Get(), x, y, width, height, destination, 1);

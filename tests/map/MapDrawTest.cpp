@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "config/GameConfig.h"
 #include "map/GameMap.h"
 #include "play/Game.h"
@@ -201,6 +203,35 @@ TEST_F(MapDrawTest, DrawsRowByRowSoThatTallPicturesLieOverTheSquaresAbove)
     EXPECT_EQ(Middle({ 12, 14 }), colours::Background);
     EXPECT_EQ(PixelAt(39, 300), kScreen);
     EXPECT_EQ(PixelAt(640, 300), kScreen);
+    EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
+}
+
+// A cell whose LeftCells or TopCells puts it beyond any screen is drawn where the numbers say, so
+// that none of it shows, and the rest of the map is drawn as always.
+TEST_F(MapDrawTest, CellsReachingFarBeyondTheScreenShowNothing)
+{
+    const struct {
+        int32_t leftCells;
+        int32_t topCells;
+    } cases[] = { { INT_MAX, 0 }, { INT_MIN, 0 }, { 0, INT_MAX }, { 0, INT_MIN }, { INT_MIN, INT_MIN },
+                  { -536870904, 0 } };  // 536870912 squares to the right: 5 * 2^32 pixels, x 0 in 32 bits
+    ASSERT_TRUE(LoadCells());
+    Map().m_nBackgroundIndex = 0;
+    Map().m_ppGrid[6][7] = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.leftCells << ", " << c.topCells);
+        Map().FindCellType(1)->LeftCells = c.leftCells;
+        Map().FindCellType(1)->TopCells = c.topCells;
+        TheGame().DDraw_FillSurface(m_screen, kScreen, nullptr);
+        ASSERT_TRUE(Map().DrawMap(m_screen));
+        int wallPixels = 0;
+        for (int32_t y = 0; y < 600; ++y)
+            for (int32_t x = 0; x < 800; ++x)
+                wallPixels += PixelAt(x, y) == colours::Wall || PixelAt(x, y) == kWallTop;
+        EXPECT_EQ(wallPixels, 0);
+        EXPECT_EQ(Middle({ 6, 7 }), colours::Background);
+        EXPECT_EQ(Middle({ 0, 0 }), colours::Background);
+    }
     EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
 }
 
