@@ -63,8 +63,11 @@ std::string KeyNames(const Seat& seat)
 {
     const KeyBindings defaults;
     std::string names;
-    for (int action = 0; action < ActionBomb; ++action)
-        names += (action == 0 ? "" : " ") + platform::NameOfKey((defaults.*seat.keys)[action]);
+    for (int action = 0; action < ActionBomb; ++action) {
+        if (action != 0)
+            names += ' ';
+        names += platform::NameOfKey((defaults.*seat.keys)[action]);
+    }
     return names + ", bomb " + platform::NameOfKey((defaults.*seat.keys)[ActionBomb]);
 }
 

@@ -104,7 +104,7 @@ void ReadKey(const toml::table& table, const std::string& prefix, const char* na
     const toml::node* node = table.get(name);
     if (node == nullptr)
         return;
-    const std::string fallback = "\"" + platform::NameOfKey(key) + "\"";
+    const std::string fallback = std::string(1, '"').append(platform::NameOfKey(key)).append(1, '"');
     const std::optional<std::string> text = node->value_exact<std::string>();
     const int read = text ? platform::KeyFromName(*text) : 0;
     if (read == 0)
