@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
@@ -93,24 +95,77 @@ protected:
         }
     }
 
-    // The lines the function keys held in the coming frame must log: the mode key first, then the
-    // status key, behind the 500 ms gate.
-    std::vector<std::string> KeyLinesOfNextFrame() const
+    bool Held(int key) const { return keyboard.held.count(key) != 0; }
+
+    // The log lines written since the last call, without their time stamps.
+    std::vector<std::string> NewLogLines()
     {
-        const Game& game = G();
-        if (clock.now - game.m_dwLastKeyTick <= 500)
-            return {};
-        const auto held = [this](int key) { return keyboard.held.count(key) != 0; };
-        const int32_t status = held(VK_F4) ? Ready : game.m_nGameStatus;
-        if (status == Ready && held(VK_F2))
-            return { "Game Start" };
-        if (status == Playing && held(VK_F3))
-            return { "Game Pause" };
-        if (status == Paused && held(VK_F3))
-            return { "Game Play" };
-        return {};
+        std::ifstream in(folder.PathOf("gamelog.txt"), std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(m_logRead));
+        const std::string text{ std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        m_logRead += text.size();
+        std::vector<std::string> lines;
+        for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+            lines.push_back(text.substr(start + 22, end - start - 22));
+        return lines;
     }
 
+    struct Before {
+        int32_t status;
+        int32_t twoPlayer;
+        uint32_t frameStart;
+    };
+
+    Before Snapshot() const { return { G().m_nGameStatus, G().m_bTwoPlayer, clock.now }; }
+
+    // What one frame may do to the status and the log: a status key acts only while held, only from
+    // the status it belongs to and by logging its line; keys are accepted more than 500 ms apart unless
+    // F1 started a new game in between; a new game comes only from F1 or F4, a result only from a hit.
+    void ExpectLegalFrame(const Before& before, const std::vector<std::string>& lines)
+    {
+        const Game& game = G();
+        const int32_t after = game.m_nGameStatus;
+        const bool toggled = game.m_bTwoPlayer != before.twoPlayer;
+        const bool renewedByF1 = Held(VK_F1) && game.m_dwLastKeyTick == 0;
+        const bool renewed = toggled || renewedByF1;
+        ASSERT_LE(lines.size(), 1u);
+        ASSERT_TRUE(!toggled || Held(VK_F4));
+        const std::string line = lines.empty() ? "" : lines[0];
+        int32_t keyTarget = after;
+        if (line == "Game Start") {
+            ASSERT_TRUE(Held(VK_F2) && (before.status == Ready || toggled));
+            keyTarget = Playing;
+        } else if (line == "Game Pause") {
+            ASSERT_TRUE(Held(VK_F3) && before.status == Playing);
+            keyTarget = Paused;
+        } else if (line == "Game Play") {
+            ASSERT_TRUE(Held(VK_F3) && before.status == Paused);
+            keyTarget = Playing;
+        } else {
+            ASSERT_EQ(line, "");
+        }
+        if (!line.empty() || toggled) {
+            ASSERT_GT(before.frameStart - m_lastAccepted, 500u) << line;
+            m_lastAccepted = before.frameStart;
+        }
+        if (renewedByF1)
+            m_lastAccepted = 0;
+        if (!line.empty() && !renewedByF1) {
+            ASSERT_TRUE(after == keyTarget || after == Over) << line << ": " << after;
+        }
+        if (after != before.status) {
+            const bool byKey = !line.empty() && after == keyTarget;
+            const bool byNewGame = renewed && after == Ready;
+            ASSERT_TRUE(byKey || byNewGame || after == Over) << before.status << " to " << after;
+        }
+        if (after == Over) {
+            const bool bHit = game.m_bTwoPlayer == 1 ? game.m_vtPlayer[1].m_bHit : game.m_ComputerOpponent.m_bHit;
+            ASSERT_TRUE(game.m_vtPlayer[0].m_bHit || bHit);
+        }
+    }
+
+    size_t m_logRead = 0;
+    uint32_t m_lastAccepted = 0;
     std::mt19937 random{ SoakSeed() };
 };
 
@@ -125,7 +180,6 @@ TEST_F(Soak, PlaysManyFramesOfRandomKeysInEveryModeSoundly)
     folder.ClearLog();
 
     const int frames = SoakFrames();
-    std::vector<std::string> expectedLog;
     std::set<int32_t> statuses;
     int modes[2] = { 0, 0 };
     int results = 0;
@@ -137,9 +191,11 @@ TEST_F(Soak, PlaysManyFramesOfRandomKeysInEveryModeSoundly)
         PressAtRandom();
         const bool decidedBefore = G().m_bResultDecided;
         const int32_t statusBefore = G().m_nGameStatus;
-        for (const std::string& line : KeyLinesOfNextFrame())
-            expectedLog.push_back(line);
+        const Before before = Snapshot();
         ASSERT_TRUE(G().Game_Frame()) << "frame " << frame;
+        ExpectLegalFrame(before, NewLogLines());
+        if (HasFatalFailure())
+            return;
         const int32_t after = G().m_nGameStatus;
         results += G().m_bResultDecided && !decidedBefore ? 1 : 0;
         statuses.insert(after);
@@ -157,7 +213,6 @@ TEST_F(Soak, PlaysManyFramesOfRandomKeysInEveryModeSoundly)
     std::printf("soak: %d frames in %.1f s (%.2f ms a frame), %d results, %d restarts\n", frames, seconds,
                 seconds * 1000 / frames, results, restarts);
 
-    EXPECT_EQ(folder.LogMessages(), expectedLog);
     EXPECT_EQ(statuses.size(), 4u);
     EXPECT_GT(modes[0], 0);
     EXPECT_GT(modes[1], 0);
