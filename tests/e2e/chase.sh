@@ -3,11 +3,7 @@
 # to result.dat. The shipped maps fence the corners in with crates, so the chase runs on an open field.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/play.sh" "$1" "$2"
-open_field="0"$'\n'
-for row in $(seq 13); do
-  open_field+="0-0-0-0-0-0-0-0-0-0-0-0-0-0-0"$'\n'
-done
-start_game "$open_field"
+start_game "$OPEN_FIELD"
 
 press F4
 sleep 0.6

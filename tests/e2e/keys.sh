@@ -3,11 +3,7 @@
 # D and F the green one, and Space lays the green one's bomb, which catches it where it stands.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/play.sh" "$1" "$2"
-open_field="0"$'\n'
-for row in $(seq 13); do
-  open_field+="0-0-0-0-0-0-0-0-0-0-0-0-0-0-0"$'\n'
-done
-start_game "$open_field"
+start_game "$OPEN_FIELD"
 
 press F2
 expect_line "Game Start"

@@ -28,11 +28,7 @@ hold() {
   pad release "$1" "$2"
 }
 
-open_field="0"$'\n'
-for row in $(seq 13); do
-  open_field+="0-0-0-0-0-0-0-0-0-0-0-0-0-0-0"$'\n'
-done
-start_game "$open_field"
+start_game "$OPEN_FIELD"
 pad plug
 pad plug
 sleep 0.3

@@ -25,6 +25,12 @@ fail() {
   exit 1
 }
 
+# A map of background squares only, for the scenarios that need the field open.
+OPEN_FIELD="0"$'\n'
+for row in $(seq 13); do
+  OPEN_FIELD+="0-0-0-0-0-0-0-0-0-0-0-0-0-0-0"$'\n'
+done
+
 # One map only, so that every game is played on the same maze.
 prepare_folder() {
   local data
