@@ -28,12 +28,28 @@ platform::TextContext* GetContext(platform::Surface* surface)
     return context;
 }
 
+// The first text opens the text font; what stopped it is logged then, once.
+void LogTextProblem()
+{
+    switch (platform::TakeTextProblem()) {
+    case platform::TextProblem::NoFontEngine:
+        WriteLog("TTF_Init error");
+        break;
+    case platform::TextProblem::NoFont:
+        WriteLog("Text font not found");
+        break;
+    case platform::TextProblem::None:
+        break;
+    }
+}
+
 void DrawTextAndRelease(platform::Surface* surface, platform::TextContext* context, platform::Rgb colour, int32_t x,
                         int32_t y, const std::string& text)
 {
     context->SetTextColor(colour);
     context->SetBkMode(platform::TRANSPARENT);
     context->TextOut(x, y, text.data(), static_cast<int32_t>(text.size()));
+    LogTextProblem();
     surface->ReleaseDC(context);
 }
 

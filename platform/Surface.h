@@ -96,6 +96,11 @@ private:
     int m_bkMode = OPAQUE;
 };
 
+// What stopped the text font from opening at the first text output, which opens it for the process;
+// the problem is handed out once, for the caller to report.
+enum class TextProblem { None, NoFontEngine, NoFont };
+TextProblem TakeTextProblem();
+
 class Surface : public RefCounted<Surface> {
 public:
     Surface(Device* device, int32_t width, int32_t height);

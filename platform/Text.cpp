@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "platform/Surface.h"
-#include "shell/Log.h"
 
 namespace platform {
 
@@ -50,6 +50,8 @@ bool FindChineseFont(FontFile& found)
     return usable;
 }
 
+TextProblem g_problem = TextProblem::None;
+
 // The text font and the GBK converter, opened at the first text and kept for the process.
 class TextTools {
 public:
@@ -57,7 +59,7 @@ public:
     {
         m_converter = iconv_open("UTF-8", "GBK");
         if (TTF_Init() != 0) {
-            WriteLog("TTF_Init error");
+            g_problem = TextProblem::NoFontEngine;
             return;
         }
         m_ttfStarted = true;
@@ -65,7 +67,7 @@ public:
         if (FindChineseFont(file))
             m_font = TTF_OpenFontIndex(file.path.c_str(), kFontPixelSize, file.index);
         if (m_font == nullptr)
-            WriteLog("Text font not found");
+            g_problem = TextProblem::NoFont;
     }
     ~TextTools()
     {
@@ -163,6 +165,11 @@ void FillBox(Surface& surface, int32_t x, int32_t y, int32_t width, int32_t heig
 constexpr uint32_t kOpaqueBackground = 0xFFFFFF;  // the text background of an opaque context
 
 }  // namespace
+
+TextProblem TakeTextProblem()
+{
+    return std::exchange(g_problem, TextProblem::None);
+}
 
 bool TextContext::TextOut(int32_t x, int32_t y, const char* gbkText, int32_t length)
 {
