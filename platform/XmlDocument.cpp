@@ -1,5 +1,7 @@
 #include "platform/XmlDocument.h"
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <new>
 #include <string_view>
@@ -74,35 +76,38 @@ pugi::xpath_node Select(const pugi::xpath_node& context, const std::string& loca
 XmlNode FromXpath(const pugi::xpath_node& found)
 {
     if (found.attribute())
-        return XmlNode(found.parent(), found.attribute());
-    return XmlNode(found.node());
+        return XmlNode(found.parent().internal_object(), found.attribute().internal_object());
+    return XmlNode(found.node().internal_object());
 }
 
 }  // namespace
 
 bool XmlNode::IsElement() const
 {
-    return !m_attribute && m_node.type() == pugi::node_element;
+    return !m_attribute && pugi::xml_node(m_node).type() == pugi::node_element;
 }
 
 XmlNode XmlNode::SelectSingleNode(const std::string& location) const
 {
     if (!*this)
         return {};
-    const pugi::xpath_node context = m_attribute ? pugi::xpath_node(m_attribute, m_node) : pugi::xpath_node(m_node);
+    const pugi::xml_node node(m_node);
+    const pugi::xpath_node context = m_attribute ? pugi::xpath_node(pugi::xml_attribute(m_attribute), node)
+                                                 : pugi::xpath_node(node);
     return FromXpath(Select(context, location));
 }
 
 std::string XmlNode::Text() const
 {
     if (m_attribute)
-        return m_attribute.value();
-    if (IsText(m_node) || m_node.type() == pugi::node_comment || m_node.type() == pugi::node_pi)
-        return m_node.value();
+        return pugi::xml_attribute(m_attribute).value();
+    const pugi::xml_node node(m_node);
+    if (IsText(node) || node.type() == pugi::node_comment || node.type() == pugi::node_pi)
+        return node.value();
     std::string text;
-    ForEachDescendant(m_node, [&text](const pugi::xml_node node) {
-        if (IsText(node))
-            text += node.value();
+    ForEachDescendant(node, [&text](const pugi::xml_node below) {
+        if (IsText(below))
+            text += below.value();
     });
     return text;
 }
@@ -111,23 +116,29 @@ XmlNode XmlNode::FirstChild() const
 {
     if (m_attribute)
         return {};
-    return XmlNode(m_node.first_child());
+    return XmlNode(pugi::xml_node(m_node).first_child().internal_object());
 }
 
 XmlNode XmlNode::NextSibling() const
 {
     if (m_attribute)
         return {};
-    return XmlNode(m_node.next_sibling());
+    return XmlNode(pugi::xml_node(m_node).next_sibling().internal_object());
 }
+
+XmlDocument::XmlDocument() : m_document(std::make_unique<pugi::xml_document>())
+{
+}
+
+XmlDocument::~XmlDocument() = default;
 
 bool XmlDocument::Load(const std::string& path)
 {
-    const pugi::xml_parse_result result = m_document.load_file(path.c_str(), kParseOptions);
+    const pugi::xml_parse_result result = m_document->load_file(path.c_str(), kParseOptions);
     if (result.status == pugi::status_out_of_memory)
         throw std::bad_alloc();
-    if (!result || !IsWellFormed(m_document)) {
-        m_document.reset();
+    if (!result || !IsWellFormed(*m_document)) {
+        m_document->reset();
         return false;
     }
     return true;
@@ -135,7 +146,7 @@ bool XmlDocument::Load(const std::string& path)
 
 XmlNode XmlDocument::SelectSingleNode(const std::string& location) const
 {
-    return FromXpath(Select(pugi::xpath_node(m_document), location));
+    return FromXpath(Select(pugi::xpath_node(*m_document), location));
 }
 
 }  // namespace platform

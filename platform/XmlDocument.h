@@ -3,7 +3,12 @@
 #include <memory>
 #include <string>
 
-#include <pugixml.hpp>
+// The XML library stays behind this interface: its node handles are only named here.
+namespace pugi {
+struct xml_node_struct;
+struct xml_attribute_struct;
+class xml_document;
+}  // namespace pugi
 
 namespace platform {
 
@@ -12,15 +17,16 @@ namespace platform {
 class XmlNode {
 public:
     XmlNode() = default;
-    explicit XmlNode(pugi::xml_node node) : m_node(node) {}
-    XmlNode(pugi::xml_node owner, pugi::xml_attribute attribute) : m_node(owner), m_attribute(attribute) {}
+    // A node, or an attribute with the element that holds it.
+    explicit XmlNode(pugi::xml_node_struct* node, pugi::xml_attribute_struct* attribute = nullptr)
+        : m_node(node), m_attribute(attribute) {}
 
     explicit operator bool() const { return m_attribute || m_node; }
     bool IsElement() const;
-    bool IsAttribute() const { return static_cast<bool>(m_attribute); }
+    bool IsAttribute() const { return m_attribute != nullptr; }
 
     // First node in document order that the location (an XPath expression) selects, asked of this node.
-    // A location that is not a node selection raises pugi::xpath_exception.
+    // A location that is not a node selection raises an exception.
     XmlNode SelectSingleNode(const std::string& location) const;
     // An element's text is all the text below it joined in document order; an attribute's is its value.
     std::string Text() const;
@@ -28,12 +34,17 @@ public:
     XmlNode NextSibling() const;
 
 private:
-    pugi::xml_node m_node;
-    pugi::xml_attribute m_attribute;
+    pugi::xml_node_struct* m_node = nullptr;
+    pugi::xml_attribute_struct* m_attribute = nullptr;
 };
 
 class XmlDocument {
 public:
+    XmlDocument();
+    ~XmlDocument();
+    XmlDocument(const XmlDocument&) = delete;
+    XmlDocument& operator=(const XmlDocument&) = delete;
+
     // False when the file cannot be read or is not well-formed; the document is then empty.
     // White-space-only text is not kept; comments and processing instructions are. Raises
     // std::bad_alloc when memory runs out.
@@ -42,7 +53,7 @@ public:
     XmlNode SelectSingleNode(const std::string& location) const;
 
 private:
-    pugi::xml_document m_document;
+    std::unique_ptr<pugi::xml_document> m_document;
 };
 
 }  // namespace platform
