@@ -99,11 +99,20 @@ bool IsGameKey(int key)
     return false;
 }
 
-void ReadKey(const toml::table& table, const std::string& prefix, const char* name, int& key)
+// Whether each action of each seat was given by the file.
+using GivenKeys = std::array<std::array<bool, KeyActionCount>, kSeats.size()>;
+
+std::string EntryOf(const Seat& seat, int action)
+{
+    return std::string("keys.") + seat.mode + "." + seat.player + "." + kActionNames[action];
+}
+
+// Returns whether the entry set the key.
+bool ReadKey(const toml::table& table, const std::string& prefix, const char* name, int& key)
 {
     const toml::node* node = table.get(name);
     if (node == nullptr)
-        return;
+        return false;
     const std::string fallback = std::string(1, '"').append(platform::NameOfKey(key)).append(1, '"');
     const std::optional<std::string> text = node->value_exact<std::string>();
     const int read = text ? platform::KeyFromName(*text) : 0;
@@ -113,10 +122,58 @@ void ReadKey(const toml::table& table, const std::string& prefix, const char* na
         LogBadEntry(prefix + name, *node, "is a key of the game itself", fallback);
     else
         key = read;
+    return key == read;
+}
+
+// One action of one seat.
+struct Slot {
+    size_t seat;
+    int action;
+};
+
+int& KeyAt(KeyBindings& bindings, const Slot& slot)
+{
+    return (bindings.*kSeats[slot.seat].keys)[slot.action];
+}
+
+// One key for two actions of a mode would do both: the entry of the file in such a clash (the later
+// one when both come from the file) goes back to its default. Returns whether there was a clash.
+bool RevertOneClash(KeyBindings& bindings, GivenKeys& given)
+{
+    std::vector<Slot> slots;
+    for (size_t seat = 0; seat < kSeats.size(); ++seat)
+        for (int action = 0; action < KeyActionCount; ++action)
+            slots.push_back({ seat, action });
+    for (size_t first = 0; first < slots.size(); ++first) {
+        for (size_t second = first + 1; second < slots.size(); ++second) {
+            const Slot& a = slots[first];
+            const Slot& b = slots[second];
+            const bool givenA = given[a.seat][a.action];
+            const bool givenB = given[b.seat][b.action];
+            if (kSeats[a.seat].twoPlayers != kSeats[b.seat].twoPlayers || KeyAt(bindings, a) != KeyAt(bindings, b) ||
+                !(givenA || givenB))
+                continue;
+            const Slot& loser = givenB ? b : a;
+            const Slot& keeper = givenB ? a : b;
+            KeyBindings defaults;
+            const int defaultKey = KeyAt(defaults, loser);
+            std::string line = "Settings: ";
+            line.append(EntryOf(kSeats[loser.seat], loser.action)).append(" = \"");
+            line.append(platform::NameOfKey(KeyAt(bindings, loser))).append("\" is also the key of ");
+            line.append(EntryOf(kSeats[keeper.seat], keeper.action)).append(", using \"");
+            line.append(platform::NameOfKey(defaultKey)).append("\"");
+            WriteLog(line);
+            KeyAt(bindings, loser) = defaultKey;
+            given[loser.seat][loser.action] = false;
+            return true;
+        }
+    }
+    return false;
 }
 
 void ReadKeys(const toml::table& keys, KeyBindings& bindings)
 {
+    GivenKeys given {};
     LogUnknownEntries(keys, "keys.", { "two_players", "against_computer" });
     for (const char* mode : { "two_players", "against_computer" }) {
         const std::string modeEntry = std::string("keys.") + mode;
@@ -128,7 +185,8 @@ void ReadKeys(const toml::table& keys, KeyBindings& bindings)
             if (std::string_view(seat.mode) == mode)
                 players.push_back(seat.player);
         LogUnknownEntries(*modeTable, modeEntry + ".", players);
-        for (const Seat& seat : kSeats) {
+        for (size_t index = 0; index < kSeats.size(); ++index) {
+            const Seat& seat = kSeats[index];
             if (std::string_view(seat.mode) != mode)
                 continue;
             const std::string seatEntry = modeEntry + "." + seat.player;
@@ -137,8 +195,10 @@ void ReadKeys(const toml::table& keys, KeyBindings& bindings)
                 continue;
             LogUnknownEntries(*seatTable, seatEntry + ".", { kActionNames.begin(), kActionNames.end() });
             for (int action = 0; action < KeyActionCount; ++action)
-                ReadKey(*seatTable, seatEntry + ".", kActionNames[action], (bindings.*seat.keys)[action]);
+                given[index][action] = ReadKey(*seatTable, seatEntry + ".", kActionNames[action], (bindings.*seat.keys)[action]);
         }
+    }
+    while (RevertOneClash(bindings, given)) {
     }
 }
 

@@ -162,6 +162,42 @@ TEST_F(SettingsTest, BadOrUnknownEntryLogsOneLineAndKeepsTheDefault)
     }
 }
 
+// A key can do one thing in a mode: the entry of the file that would give it a second action keeps its
+// default instead, the later one when both are in the file.
+TEST_F(SettingsTest, KeyOfTwoActionsOfAModeKeepsTheDefaultOfTheEntry)
+{
+    const Settings defaults;
+    Settings settings = Load("[keys.two_players.red]\nbomb = \"Space\"\n");
+    EXPECT_EQ(settings.keys.twoPlayersRed, defaults.keys.twoPlayersRed);
+    EXPECT_EQ(LogLines(), Lines { "Settings: keys.two_players.red.bomb = \"Space\" is also the key of "
+                                  "keys.two_players.green.bomb, using \"Right Ctrl\"" });
+
+    settings = Load("[keys.two_players.green]\nup = \"W\"\ndown = \"W\"\n");
+    EXPECT_EQ(settings.keys.twoPlayersGreen[ActionUp], KeyFromName("W"));
+    EXPECT_EQ(settings.keys.twoPlayersGreen[ActionDown], KeyFromName("D"));
+    EXPECT_EQ(LogLines(), Lines { "Settings: keys.two_players.green.down = \"W\" is also the key of "
+                                  "keys.two_players.green.up, using \"D\"" });
+
+    // the default it goes back to may clash in turn with another entry of the file
+    settings = Load("[keys.two_players.red]\nleft = \"E\"\nup = \"W\"\n[keys.two_players.green]\nup = \"W\"\n");
+    EXPECT_EQ(settings.keys.twoPlayersRed[ActionUp], KeyFromName("W"));
+    EXPECT_EQ(settings.keys.twoPlayersRed[ActionLeft], KeyFromName("Left"));
+    EXPECT_EQ(settings.keys.twoPlayersGreen, defaults.keys.twoPlayersGreen);
+    EXPECT_EQ(LogLines(), (Lines { "Settings: keys.two_players.green.up = \"W\" is also the key of keys.two_players.red.up, using \"E\"",
+                                   "Settings: keys.two_players.red.left = \"E\" is also the key of keys.two_players.green.up, using \"Left\"" }));
+
+    // swapped keys, within a player or between the players, and a key of the other mode, are no clash
+    settings = Load("[keys.two_players.red]\nup = \"Down\"\ndown = \"Up\"\nbomb = \"Space\"\n"
+                    "[keys.two_players.green]\nbomb = \"Right Ctrl\"\n"
+                    "[keys.against_computer.red]\nup = \"E\"\nbomb = \"Right Ctrl\"\n");
+    EXPECT_EQ(settings.keys.twoPlayersRed[ActionUp], KeyFromName("Down"));
+    EXPECT_EQ(settings.keys.twoPlayersRed[ActionDown], KeyFromName("Up"));
+    EXPECT_EQ(settings.keys.computerRed[ActionUp], KeyFromName("E"));
+    EXPECT_EQ(settings.keys.computerRed[ActionBomb], KeyFromName("Right Ctrl"));
+    EXPECT_EQ(settings.keys.twoPlayersGreen[ActionBomb], KeyFromName("Right Ctrl"));
+    EXPECT_EQ(LogLines(), Lines {});
+}
+
 TEST_F(SettingsTest, GoodEntriesBesideABadOneCount)
 {
     const Settings settings = Load("[sound]\nvolume = 500\nmuted = true\n[keys.two_players.red]\nbomb = \"Nokey\"\nup = \"W\"\n");
