@@ -32,8 +32,8 @@ void GameFixture::SetUp()
 void GameFixture::TearDown()
 {
     TheGame().DDraw_Free();
-    if (window != nullptr)
-        platform::DestroyWindow(window);
+    headless.reset();
+    window = nullptr;
     TheConfig().Free();
     RenewGame();
     RenewConfig();
@@ -55,7 +55,8 @@ void GameFixture::StartGameWithConfig(const std::string& configXml, const std::s
     RenewConfig();
     RenewGame();
     ASSERT_TRUE(TheConfig().Init());
-    window = platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, platform::DefWindowProc, nullptr);
+    headless.emplace();
+    window = headless->Get();
     ASSERT_NE(window, nullptr);
     G().m_nScreenWidth = 800;
     G().m_nScreenHeight = 600;

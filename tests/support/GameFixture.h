@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
 #include "support/GameData.h"
+#include "support/HeadlessWindow.h"
 #include "support/TempAppFolder.h"
 
 namespace testsupport {
@@ -64,6 +66,7 @@ protected:
     TempAppFolder folder;
     platform::ScriptedClock clock;
     platform::ScriptedKeyboard keyboard;
+    std::optional<HeadlessWindow> headless;
     platform::Window* window = nullptr;
 };
 
