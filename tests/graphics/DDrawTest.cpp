@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "play/Game.h"
 #include "platform/Window.h"
+#include "play/Game.h"
+#include "support/HeadlessWindow.h"
 #include "support/TempAppFolder.h"
 
 namespace {
@@ -12,11 +14,6 @@ namespace {
 using platform::Ref;
 using platform::Surface;
 using Lines = std::vector<std::string>;
-
-int64_t IgnoreMessages(platform::Window*, uint32_t, uint64_t, int64_t)
-{
-    return 0;
-}
 
 // Every pixel tells where it came from; the pixels of the first column are black.
 uint32_t PatternAt(int32_t x, int32_t y)
@@ -37,8 +34,8 @@ class DDrawTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(platform::Startup());
-        m_window = platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, &IgnoreMessages, nullptr);
+        m_headless.emplace();
+        m_window = m_headless->Get();
         ASSERT_NE(m_window, nullptr);
         RenewGame();
         Game().m_hWnd = m_window;
@@ -48,8 +45,7 @@ protected:
     {
         Game().DDraw_Free();
         RenewGame();
-        platform::DestroyWindow(m_window);
-        platform::Shutdown();
+        m_headless.reset();
     }
 
     static ::Game& Game() { return TheGame(); }
@@ -66,6 +62,7 @@ protected:
     Surface& Back() { return *Game().m_lpddsback.Get(); }
 
     testsupport::TempAppFolder m_folder;
+    std::optional<testsupport::HeadlessWindow> m_headless;
     platform::Window* m_window = nullptr;
 };
 

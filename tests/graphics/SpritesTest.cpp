@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "config/GameConfig.h"
-#include "play/Game.h"
 #include "platform/Window.h"
+#include "play/Game.h"
 #include "support/Bmp.h"
 #include "support/GameData.h"
+#include "support/HeadlessWindow.h"
 #include "support/TempAppFolder.h"
 
 namespace {
@@ -39,11 +41,6 @@ std::string MakeBmp8(int32_t width, int32_t height)
     return file;
 }
 
-int64_t IgnoreMessages(platform::Window*, uint32_t, uint64_t, int64_t)
-{
-    return 0;
-}
-
 class SpritesTest : public testing::Test {
 protected:
     void SetUp() override
@@ -58,20 +55,15 @@ protected:
     {
         RenewGame();
         RenewConfig();
-        if (m_window) {
-            platform::DestroyWindow(m_window);
-            platform::Shutdown();
-        }
+        m_headless.reset();
     }
 
     // The whole start-up of the game, in a headless window.
     bool StartGame()
     {
-        if (!platform::Startup())
-            return false;
-        m_window = platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, &IgnoreMessages, nullptr);
-        TheGame().m_hWnd = m_window;
-        return m_window && TheGame().Game_Init();
+        m_headless.emplace();
+        TheGame().m_hWnd = m_headless->Get();
+        return m_headless->Get() && TheGame().Game_Init();
     }
 
     void LoadConfig()
@@ -82,7 +74,7 @@ protected:
 
     TempAppFolder m_folder;
     std::string m_config;
-    platform::Window* m_window = nullptr;
+    std::optional<testsupport::HeadlessWindow> m_headless;
 };
 
 TEST_F(SpritesTest, EverySetLoadsFromTheFullData)

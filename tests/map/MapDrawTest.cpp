@@ -2,13 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 
 #include "config/GameConfig.h"
 #include "map/GameMap.h"
-#include "play/Game.h"
 #include "platform/Window.h"
+#include "play/Game.h"
 #include "support/Bmp.h"
 #include "support/GameData.h"
+#include "support/HeadlessWindow.h"
 #include "support/TempAppFolder.h"
 
 namespace {
@@ -58,9 +60,9 @@ protected:
         m_folder.Write("Config.xml", ConfigWithTallPictures());
         m_folder.Write("Image/wall.bmp", TwoSquarePicture(kWallTop, colours::Wall));
         m_folder.Write("Image/block.bmp", TwoSquarePicture(colours::Block, kBlockFoot));
-        m_window = platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, platform::DefWindowProc, nullptr);
-        ASSERT_NE(m_window, nullptr);
-        TheGame().m_hWnd = m_window;
+        m_headless.emplace();
+        ASSERT_NE(m_headless->Get(), nullptr);
+        TheGame().m_hWnd = m_headless->Get();
         ASSERT_TRUE(TheGame().DDraw_Init());
         m_screen = TheGame().m_lpddsback.Get();
         TheGame().DDraw_FillSurface(m_screen, kScreen, nullptr);
@@ -70,8 +72,7 @@ protected:
     {
         Map().FreeCellSurface();
         TheGame().DDraw_Free();
-        if (m_window)
-            platform::DestroyWindow(m_window);
+        m_headless.reset();
         RenewGame();
         RenewConfig();
     }
@@ -88,7 +89,7 @@ protected:
     uint32_t Middle(Square square) const { return PixelAt(40 + square.column * 40 + 20, 40 + square.row * 40 + 20); }
 
     TempAppFolder m_folder;
-    platform::Window* m_window = nullptr;
+    std::optional<testsupport::HeadlessWindow> m_headless;
     platform::Surface* m_screen = nullptr;  // the back buffer
 };
 

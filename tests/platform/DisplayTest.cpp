@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,17 +10,13 @@
 #include "platform/Ref.h"
 #include "platform/SdlWindow.h"
 #include "platform/Window.h"
+#include "support/HeadlessWindow.h"
 
 namespace {
 
 using namespace platform;
 
 constexpr uint32_t kBackground = 0x00005DAD;
-
-int64_t IgnoreMessages(Window*, uint32_t, uint64_t, int64_t)
-{
-    return 0;
-}
 
 // A pattern whose every pixel tells where it came from; some pixels are black (the key colour).
 uint32_t PatternAt(int32_t x, int32_t y)
@@ -45,8 +42,8 @@ class DisplayTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Startup()) << SDL_GetError();
-        window = CreateGameWindow("Kabloom", 0, 0, 800, 600, &IgnoreMessages, nullptr);
+        headless.emplace();
+        window = headless->Get();
         ASSERT_NE(window, nullptr) << SDL_GetError();
         ASSERT_EQ(DirectDrawCreateEx(device.Put()), DD_OK);
         ASSERT_EQ(device->SetCooperativeLevel(window, 0x453), DD_OK);
@@ -69,8 +66,7 @@ protected:
         back.Reset();
         primary.Reset();
         device.Reset();
-        DestroyWindow(window);
-        Shutdown();
+        headless.reset();
     }
 
     Ref<Surface> MakeSurface(int32_t width, int32_t height)
@@ -100,6 +96,7 @@ protected:
         return surface->Blt(rect, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
     }
 
+    std::optional<testsupport::HeadlessWindow> headless;
     Window* window = nullptr;
     Ref<Device> device;
     Ref<Surface> primary;
@@ -418,8 +415,8 @@ TEST(DisplayDeviceTest, PrimaryNeedsAWindowAndADisplayMode)
 
 TEST(DisplayDeviceTest, DeviceOutlivingItsWindowStopsShowingAndFreesSafely)
 {
-    ASSERT_TRUE(Startup());
-    Window* window = CreateGameWindow("Kabloom", 0, 0, 800, 600, &IgnoreMessages, nullptr);
+    testsupport::HeadlessWindow headless;
+    Window* window = headless.Get();
     ASSERT_NE(window, nullptr);
     Ref<Device> device;
     ASSERT_EQ(DirectDrawCreateEx(device.Put()), DD_OK);

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
+#include "support/HeadlessWindow.h"
 #include "support/TempAppFolder.h"
 
 namespace {
@@ -34,9 +36,9 @@ class WindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Startup()) << SDL_GetError();
         g_received.clear();
-        window = CreateGameWindow("Kabloom", 0, 0, 800, 600, &RecordMessages, &userData);
+        headless.emplace(&RecordMessages, &userData);
+        window = headless->Get();
         ASSERT_NE(window, nullptr) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         Message stale;
@@ -44,11 +46,7 @@ protected:
         }
     }
 
-    void TearDown() override
-    {
-        DestroyWindow(window);
-        Shutdown();
-    }
+    void TearDown() override { headless.reset(); }
 
     std::vector<Message> TakeAll()
     {
@@ -60,6 +58,7 @@ protected:
     }
 
     int userData = 0;
+    std::optional<testsupport::HeadlessWindow> headless;
     Window* window = nullptr;
 };
 

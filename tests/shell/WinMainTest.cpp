@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "config/GameConfig.h"
-#include "play/Game.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
+#include "play/Game.h"
 #include "shell/Log.h"
 #include "shell/WinMain.h"
 #include "support/GameData.h"
+#include "support/HeadlessWindow.h"
 #include "support/ProgramFixture.h"
 #include "support/TempAppFolder.h"
 #include "support/VirtualPad.h"
@@ -92,16 +93,11 @@ TEST_F(EntryTest, PadStartsPausesAndResumesThroughTheKeyGate)
                                                "Waiting: Escape is press", "WindowClose", "Game end\n" }));
 }
 
-int64_t IgnoreMessages(platform::Window*, uint32_t, uint64_t, int64_t)
-{
-    return 0;
-}
-
 TEST(WndProc, EscapeKeyAsksToCloseAndCloseAsksToQuit)
 {
     testsupport::TempAppFolder folder;
-    ASSERT_TRUE(platform::Startup());
-    platform::Window* window = platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, &IgnoreMessages, nullptr);
+    testsupport::HeadlessWindow headless;
+    platform::Window* window = headless.Get();
     ASSERT_NE(window, nullptr);
     platform::Message message;
 
@@ -120,9 +116,6 @@ TEST(WndProc, EscapeKeyAsksToCloseAndCloseAsksToQuit)
     EXPECT_EQ(message.message, platform::WM_QUIT);
     EXPECT_EQ(message.wParam, 0u);
     EXPECT_EQ(folder.LogMessages(), Lines { "WndProc: Escape is press" });
-
-    platform::DestroyWindow(window);
-    platform::Shutdown();
 }
 
 }  // namespace
