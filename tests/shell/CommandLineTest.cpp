@@ -122,7 +122,7 @@ TEST_F(RunTest, HelpAndVersionAnswerWithoutStartingTheGame)
     testsupport::WriteGameData(m_folder);
     EXPECT_EQ(Run({ "--help" }), 0);
     for (const char* part : { "--window", "--fullscreen", "--map NAME", "--mute", "--write-settings", "--version",
-                              "F2", "Escape", "bomb Right Ctrl", "E D S F, bomb Space", "gamelog.txt", "result.dat",
+                              "F2", "Escape", "F11", "Game pads", "bomb Right Ctrl", "E D S F, bomb Space", "gamelog.txt", "result.dat",
                               "settings.toml", "Config.xml" })
         EXPECT_THAT(m_out.str(), HasSubstr(part));
     EXPECT_EQ(Run({ "--version" }), 0);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,17 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using platform::KeyFromName;
+
+void ExpectDefaults(const Settings& settings)
+{
+    const Settings defaults;
+    EXPECT_EQ(settings.windowed, defaults.windowed);
+    EXPECT_EQ(settings.volume, defaults.volume);
+    EXPECT_EQ(settings.muted, defaults.muted);
+    EXPECT_EQ(settings.keys.twoPlayersRed, defaults.keys.twoPlayersRed);
+    EXPECT_EQ(settings.keys.twoPlayersGreen, defaults.keys.twoPlayersGreen);
+    EXPECT_EQ(settings.keys.computerRed, defaults.keys.computerRed);
+}
 
 // The settings file of a test lives in its own folder, named by XDG_CONFIG_HOME while the test runs.
 class SettingsTest : public testing::Test {
@@ -28,21 +41,25 @@ protected:
         LoadSettings(SettingsPath(), settings);
         return settings;
     }
+    // The file, read over values unlike every default, brings back every default without a word.
+    void ExpectEveryDefaultFrom(const std::string& text)
+    {
+        m_folder.Write("config/kabloom/settings.toml", text);
+        Settings settings;
+        settings.windowed = true;
+        settings.volume = 3;
+        settings.muted = true;
+        for (PlayerKeys* keys : { &settings.keys.twoPlayersRed, &settings.keys.twoPlayersGreen, &settings.keys.computerRed })
+            keys->fill(KeyFromName("Z"));
+        LoadSettings(SettingsPath(), settings);
+        ExpectDefaults(settings);
+        EXPECT_EQ(LogLines(), Lines {});
+    }
     Lines LogLines() const { return m_folder.Exists("gamelog.txt") ? m_folder.LogMessages() : Lines {}; }
 
     testsupport::TempAppFolder m_folder;
 };
 
-void ExpectDefaults(const Settings& settings)
-{
-    const Settings defaults;
-    EXPECT_EQ(settings.windowed, defaults.windowed);
-    EXPECT_EQ(settings.volume, defaults.volume);
-    EXPECT_EQ(settings.muted, defaults.muted);
-    EXPECT_EQ(settings.keys.twoPlayersRed, defaults.keys.twoPlayersRed);
-    EXPECT_EQ(settings.keys.twoPlayersGreen, defaults.keys.twoPlayersGreen);
-    EXPECT_EQ(settings.keys.computerRed, defaults.keys.computerRed);
-}
 
 TEST(SettingsPath, ConfigFolderElseHomeElseNone)
 {
@@ -88,16 +105,19 @@ TEST_F(SettingsTest, MissingFileChangesNothingAndLogsNothing)
 // The written defaults name every entry: read over other values, they bring back every default.
 TEST_F(SettingsTest, DefaultTextSetsEveryEntryToItsDefault)
 {
-    m_folder.Write("config/kabloom/settings.toml", DefaultSettingsText());
-    Settings settings;
-    settings.windowed = true;
-    settings.volume = 3;
-    settings.muted = true;
-    for (PlayerKeys* keys : { &settings.keys.twoPlayersRed, &settings.keys.twoPlayersGreen, &settings.keys.computerRed })
-        keys->fill(KeyFromName("Z"));
-    LoadSettings(SettingsPath(), settings);
-    ExpectDefaults(settings);
-    EXPECT_EQ(LogLines(), Lines {});
+    ExpectEveryDefaultFrom(DefaultSettingsText());
+}
+
+// The README shows the file with every default.
+TEST_F(SettingsTest, ReadmeShowsTheDefaults)
+{
+    std::ifstream readme(KABLOOM_SOURCE_DIR "/README.md");
+    const std::string text((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
+    const size_t start = text.find("```toml\n");
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = text.find("```", start + 8);
+    ASSERT_NE(end, std::string::npos);
+    ExpectEveryDefaultFrom(text.substr(start + 8, end - start - 8));
 }
 
 TEST_F(SettingsTest, OwnValuesAreRead)
