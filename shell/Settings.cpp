@@ -1,6 +1,8 @@
 #include "shell/Settings.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <array>
 #include <sstream>
 #include <string_view>
@@ -16,6 +18,7 @@ namespace {
 
 constexpr size_t kMaxShownValue = 40;
 constexpr int kMaxVolume = 100;
+constexpr uintmax_t kMaxFileSize = 65536;  // a settings file is a few hundred bytes
 
 // Escape and the function keys belong to the game and the window, whatever the bindings.
 constexpr std::array<const char*, 6> kGameKeys { "Escape", "F1", "F2", "F3", "F4", "F11" };
@@ -239,8 +242,13 @@ void LoadSettings(const std::string& path, Settings& settings)
 {
     if (path.empty() || platform::GetEntryKind(path) == platform::EntryKind::Missing)
         return;
-    if (platform::GetEntryKind(path) != platform::EntryKind::File) {
+    std::error_code unread;
+    if (!std::filesystem::is_regular_file(path, unread)) {
         WriteLog("Settings: " + path + " is not a file, using every default");
+        return;
+    }
+    if (std::filesystem::file_size(path, unread) > kMaxFileSize) {
+        WriteLog("Settings: " + path + " is larger than " + std::to_string(kMaxFileSize) + " bytes, using every default");
         return;
     }
     toml::table file;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -237,12 +238,37 @@ TEST_F(SettingsTest, FileThatDoesNotParseKeepsEveryDefault)
     EXPECT_THAT(lines[0], testing::StartsWith("Settings: " + SettingsPath() + " line 3: "));
     EXPECT_THAT(lines[0], testing::EndsWith(", using every default"));
 
+}
+
+// A folder, a device (which might never end) or a huge file in the settings file's place is not read.
+TEST_F(SettingsTest, OnlyAPlainFileOfSensibleSizeIsRead)
+{
     m_folder.MakeFolder("config/folder");
-    Settings folder;
+    std::filesystem::create_symlink("/dev/zero", m_folder.PathOf("config/zero"));
+    m_folder.Write("config/huge", "[sound]\nvolume = 5\n" + std::string(65536, '#') + "\n");
+    m_folder.Write("config/large", "[sound]\nvolume = 5\n" + std::string(65536 - 20, '#') + "\n");
+    ASSERT_EQ(std::filesystem::file_size(m_folder.PathOf("config/large")), 65536u);
+    struct Case {
+        std::string name;
+        std::string line;
+    };
+    const std::vector<Case> cases {
+        { "folder", "Settings: " + m_folder.PathOf("config/folder") + " is not a file, using every default" },
+        { "zero", "Settings: " + m_folder.PathOf("config/zero") + " is not a file, using every default" },
+        { "huge", "Settings: " + m_folder.PathOf("config/huge") + " is larger than 65536 bytes, using every default" },
+    };
+    for (const Case& c : cases) {
+        m_folder.ClearLog();
+        Settings settings;
+        LoadSettings(m_folder.PathOf("config/" + c.name), settings);
+        ExpectDefaults(settings);
+        EXPECT_EQ(LogLines(), Lines { c.line });
+    }
+    Settings large;
     m_folder.ClearLog();
-    LoadSettings(m_folder.PathOf("config/folder"), folder);
-    ExpectDefaults(folder);
-    EXPECT_EQ(LogLines(), Lines { "Settings: " + m_folder.PathOf("config/folder") + " is not a file, using every default" });
+    LoadSettings(m_folder.PathOf("config/large"), large);
+    EXPECT_EQ(large.volume, 5) << "a file of exactly the largest size is read";
+    EXPECT_EQ(LogLines(), Lines {});
 }
 
 }  // namespace
