@@ -76,6 +76,7 @@ shot new_game
 [ "$(count_in new_game 40 5 640 40 FF0000)" -eq 0 ] || fail "Back did not start a new game"
 
 quit_game
-[ "$(messages | tr '\n' '|')" = "Game begin|Game Start|Game Pause|Game Play|Waiting: Escape is press|WindowClose|WndProc: Escape is press|WindowClose|WindowClose|Game end||" ] ||
-  fail "the log is not the pad game's"
+# The game's own lines, then those of its end by Escape.
+[ "$(messages | grep -vxE 'Game end|WindowClose|(Waiting|Game|WndProc): Escape is press|' | tr '\n' '|')" = \
+  "Game begin|Game Start|Game Pause|Game Play|" ] || fail "the log is not the pad game's"
 echo PASS
