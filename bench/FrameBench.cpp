@@ -1,7 +1,8 @@
-// The work of one frame on the shipped data, without a screen: fill, map, both players with a lying
-// bomb and a blast each, the computer opponent deciding (its search and result.dat) in every frame,
-// the control panel and the result text. Also the whole frame step with its flip, and, once, the
-// time from the start of the program's entry to its first frame on the screen.
+// The work of one frame on the shipped data, without a screen, drawn by the frame step's own
+// composition: fill, map, red against the computer with a lying bomb and a blast, the computer
+// opponent deciding (its search and result.dat) in every frame, the control panel, the result text and
+// the status line. Also the whole frame step with its flip, and, once, the time from the start of the
+// program's entry to its first frame on the screen.
 
 #include <benchmark/benchmark.h>
 
@@ -23,9 +24,12 @@
 #include "shell/Log.h"
 #include "shell/WinMain.h"
 
-namespace {
+// The frame step's own composition, which Game keeps to itself.
+struct FrameBench {
+    static void Compose(Game& game, uint32_t start) { game.ComposeFrame(start); }
+};
 
-constexpr uint32_t kBackground = 0x5DAD;
+namespace {
 
 platform::ScriptedClock g_clock;
 platform::ScriptedKeyboard g_keyboard;
@@ -42,11 +46,12 @@ Bomb BombAt(const Player& player, int32_t row, int32_t column, uint32_t age)
     return bomb;
 }
 
-// Both players on the first shipped map, each with a bomb that lies and one that blasts; a decided
-// result.
+// Red against the computer on the first shipped map, each player with a bomb that lies and one that
+// blasts; a decided result.
 void SetUpBusyField(Game& game)
 {
     game.m_GameMap.LoadMap(GetAppFolder() + "/map/classic.map");
+    game.m_bTwoPlayer = 0;
     game.m_nGameStatus = Playing;
     for (Player& player : game.m_vtPlayer) {
         BombList& bombs = player.m_BombList;
@@ -71,20 +76,11 @@ void BM_FrameWork(benchmark::State& state)
         return;
     }
     Game& game = TheGame();
-    platform::Surface* const back = game.m_lpddsback.Get();
     for (auto _ : state) {
         state.PauseTiming();
         SetUpBusyField(game);
         state.ResumeTiming();
-        game.DDraw_FillSurface(back, kBackground, nullptr);
-        game.m_GameMap.DrawMap(back);
-        for (Player& player : game.m_vtPlayer) {
-            player.UpdatePlayer(back);
-            player.m_BombList.UpdateBombs(back);
-        }
-        game.m_ComputerOpponent.UpdateOpponent(back);
-        game.DDraw_Blit(game.m_lpddsControlPanel.Get(), 645, 0, 160, 600, back, 0);
-        game.ShowResult();
+        FrameBench::Compose(game, g_clock.now);
     }
     StopShippedGame();
 }

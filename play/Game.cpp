@@ -218,6 +218,19 @@ bool Game::Game_Frame()
         }
     }
 
+    ComposeFrame(now);
+
+    if (platform::Failed(m_lpddsprimary->Flip(nullptr, platform::DDFLIP_WAIT)))
+        return false;
+    WaitFrameEnd(kFrameTime);
+    return true;
+}
+
+// Draws the frame on the back buffer: background, map, the players in play with their bombs, the
+// computer opponent when one plays, the control panel, the result and the status line, which shows the
+// time since `start`.
+void Game::ComposeFrame(uint32_t start)
+{
     platform::Surface* const back = m_lpddsback.Get();
     DDraw_FillSurface(back, kBackgroundColour, nullptr);
     m_GameMap.DrawMap(back);
@@ -231,12 +244,7 @@ bool Game::Game_Frame()
         m_ComputerOpponent.UpdateOpponent(back);
     DDraw_Blit(m_lpddsControlPanel.Get(), kPanelX, 0, kPanelWidth, kPanelHeight, back, 0);
     ShowResult();
-    ShowFrameTime(platform::GetTickCount() - now);
-
-    if (platform::Failed(m_lpddsprimary->Flip(nullptr, platform::DDFLIP_WAIT)))
-        return false;
-    WaitFrameEnd(kFrameTime);
-    return true;
+    ShowFrameTime(platform::GetTickCount() - start);
 }
 
 // Decides the result once, then keeps the game Over in every frame until a new game starts.

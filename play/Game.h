@@ -85,6 +85,9 @@ public:
     std::string m_strNextMap;  // a map of map/ named for the next game only; empty picks at random
 
 private:
+    friend struct FrameBench;  // bench/FrameBench.cpp times the composition of a frame on its own
+
+    void ComposeFrame(uint32_t start);
     bool DecideResult();
 };
 
