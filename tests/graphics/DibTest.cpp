@@ -209,6 +209,8 @@ TEST(DibLoadFile, ANewLoadReplacesThePicture)
     EXPECT_EQ(dib.m_pBits, nullptr);  // never left pointing into the buffer that was freed
     EXPECT_EQ(dib.m_nBitCount, 1);     // nor describing the picture that was there
     EXPECT_EQ(dib.m_nWidth, 0);
+    EXPECT_EQ(dib.m_nHeight, 0);
+    EXPECT_EQ(dib.m_nStride, 0);
 }
 
 }  // namespace
