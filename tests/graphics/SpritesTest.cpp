@@ -24,23 +24,6 @@ void ReplaceOnce(std::string& text, const std::string& what, const std::string& 
     text.replace(at, what.size(), with);
 }
 
-// An 8-bit picture with a grey colour table, every pixel colour 1.
-std::string MakeBmp8(int32_t width, int32_t height)
-{
-    std::string bmp = testsupport::MakeSolidBmp24(width, height, 0);
-    const uint32_t stride = (static_cast<uint32_t>(width) + 3) / 4 * 4;
-    std::string rows(stride * static_cast<uint32_t>(height), '\x01');
-    std::string table;
-    for (int i = 0; i < 256; ++i)
-        table += std::string(3, static_cast<char>(i)) + '\0';
-    std::string file = bmp.substr(0, 54) + table + rows;
-    const uint32_t size = static_cast<uint32_t>(file.size());
-    for (int b = 0; b < 4; ++b)
-        file[static_cast<size_t>(2 + b)] = static_cast<char>(size >> (8 * b));
-    file[28] = 8;
-    return file;
-}
-
 class SpritesTest : public testing::Test {
 protected:
     void SetUp() override
@@ -163,7 +146,8 @@ TEST_F(SpritesTest, UnloadablePictureIsLoggedWithItsFullPath)
 
 TEST_F(SpritesTest, EightBitPictureGivesASurfaceQuietly)
 {
-    m_folder.Write("Image/redUp1.bmp", MakeBmp8(40, 80));
+    const auto grey = [](uint32_t entry) { return entry * 0x010101u; };
+    m_folder.Write("Image/redUp1.bmp", testsupport::MakeBmp8(40, 80, grey));
     LoadConfig();
     const platform::Ref<platform::Surface> surface = TheGame().LoadSpriteSurface("Config//Players//Red", "@Up1", 40, 80);
     EXPECT_TRUE(surface);

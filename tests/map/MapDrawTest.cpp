@@ -115,34 +115,10 @@ TEST_F(MapDrawTest, LoadCellSurfaceCopiesEveryPictureAndCountsTheItems)
     }
 }
 
-// An 8-bit picture, 40 by 40, every pixel palette entry 1 (white).
-std::string Bmp8()
-{
-    std::string out = "BM";
-    const auto put = [&out](uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
-    const uint32_t offset = 14 + 40 + 256 * 4;
-    put(offset + 40 * 40, 4);
-    put(0, 4);
-    put(offset, 4);
-    put(40, 4);  // header size
-    put(40, 4);  // width
-    put(40, 4);  // height
-    put(1, 2);
-    put(8, 2);
-    for (const uint32_t value : { 0u, 40u * 40u, 2835u, 2835u, 256u, 0u })
-        put(value, 4);
-    for (uint32_t entry = 0; entry < 256; ++entry)
-        put(entry == 1 ? 0xFFFFFFu : 0u, 4);
-    out.append(40 * 40, '\x01');
-    return out;
-}
-
 TEST_F(MapDrawTest, APictureOfAnotherBitCountGetsASurfaceButNoPixels)
 {
-    m_folder.Write("Image/wall.bmp", Bmp8());
+    const auto whiteOne = [](uint32_t entry) { return entry == 1 ? 0xFFFFFFu : 0u; };
+    m_folder.Write("Image/wall.bmp", testsupport::MakeBmp8(40, 40, whiteOne));
     ASSERT_TRUE(LoadCells()) << testing::PrintToString(m_folder.LogMessages());
     const CellType* wall = Map().FindCellType(1);
     ASSERT_EQ(wall->Bitmap->m_nBitCount, 8);

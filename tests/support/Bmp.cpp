@@ -14,6 +14,16 @@ std::string MakeSolidBmp24(int32_t width, int32_t height, uint32_t colour)
     return MakeBmp24(width, height, [colour](int32_t, int32_t) { return colour; });
 }
 
+std::string MakeBmp8(int32_t width, int32_t height, const std::function<uint32_t(uint32_t entry)>& tableColour)
+{
+    const uint32_t stride = (static_cast<uint32_t>(width) + 3) / 4 * 4;
+    const uint32_t rowsSize = stride * static_cast<uint32_t>(height);
+    std::string out = BmpHeaders(width, height, 8, 0, 256, rowsSize);
+    for (uint32_t entry = 0; entry < 256; ++entry)
+        PutLittleEndian32(out, tableColour(entry));
+    return out + std::string(rowsSize, '\x01');
+}
+
 std::string MakeRleBmp(int32_t width, int32_t height, int bitCount)
 {
     const uint32_t compression = bitCount == 8 ? 1 : 2;
@@ -26,22 +36,8 @@ std::string MakeRleBmp(int32_t width, int32_t height, int bitCount)
         }
         rows += y + 1 < height ? std::string("\0\0", 2) : std::string("\0\1", 2);
     }
-    const uint32_t offset = 14 + 40 + 2 * 4;
-    std::string out = "BM";
-    PutLittleEndian32(out, offset + static_cast<uint32_t>(rows.size()));
-    PutLittleEndian32(out, 0);
-    PutLittleEndian32(out, offset);
-    PutLittleEndian32(out, 40);
-    PutLittleEndian32(out, static_cast<uint32_t>(width));
-    PutLittleEndian32(out, static_cast<uint32_t>(height));
-    PutLittleEndian16(out, 1);
-    PutLittleEndian16(out, static_cast<uint32_t>(bitCount));
-    PutLittleEndian32(out, compression);
-    PutLittleEndian32(out, static_cast<uint32_t>(rows.size()));
-    PutLittleEndian32(out, 2835);
-    PutLittleEndian32(out, 2835);
-    PutLittleEndian32(out, 2);
-    PutLittleEndian32(out, 0);
+    std::string out = BmpHeaders(width, height, static_cast<uint32_t>(bitCount), compression, 2,
+                                 static_cast<uint32_t>(rows.size()));
     PutLittleEndian32(out, 0x000000);
     PutLittleEndian32(out, 0xFFFFFF);
     return out + rows;

@@ -17,28 +17,37 @@ inline void PutLittleEndian32(std::string& out, uint32_t value)
     PutLittleEndian16(out, value >> 16);
 }
 
+// The file header and a 40-byte info header, for a colour table of `tableEntries` entries and
+// `rowsSize` bytes of rows that follow them.
+inline std::string BmpHeaders(int32_t width, int32_t height, uint32_t bitCount, uint32_t compression,
+                              uint32_t tableEntries, uint32_t rowsSize)
+{
+    const uint32_t rowsOffset = 14 + 40 + tableEntries * 4;
+    std::string out = "BM";
+    PutLittleEndian32(out, rowsOffset + rowsSize);
+    PutLittleEndian32(out, 0);
+    PutLittleEndian32(out, rowsOffset);
+    PutLittleEndian32(out, 40);
+    PutLittleEndian32(out, static_cast<uint32_t>(width));
+    PutLittleEndian32(out, static_cast<uint32_t>(height));
+    PutLittleEndian16(out, 1);
+    PutLittleEndian16(out, bitCount);
+    PutLittleEndian32(out, compression);
+    PutLittleEndian32(out, rowsSize);
+    PutLittleEndian32(out, 2835);
+    PutLittleEndian32(out, 2835);
+    PutLittleEndian32(out, tableEntries);
+    PutLittleEndian32(out, 0);
+    return out;
+}
+
 // A 24-bit BMP file (40-byte header, rows bottom first) whose pixel (x, y) is the 0x00RRGGBB word
 // colour(x, y) gives.
 template <class Colour>
 std::string EncodeBmp24(int32_t width, int32_t height, const Colour& colour)
 {
     const uint32_t stride = (static_cast<uint32_t>(width) * 24 + 31) / 32 * 4;
-    const uint32_t imageSize = stride * static_cast<uint32_t>(height);
-    std::string out = "BM";
-    PutLittleEndian32(out, 14 + 40 + imageSize);
-    PutLittleEndian32(out, 0);
-    PutLittleEndian32(out, 14 + 40);
-    PutLittleEndian32(out, 40);
-    PutLittleEndian32(out, static_cast<uint32_t>(width));
-    PutLittleEndian32(out, static_cast<uint32_t>(height));
-    PutLittleEndian16(out, 1);
-    PutLittleEndian16(out, 24);
-    PutLittleEndian32(out, 0);
-    PutLittleEndian32(out, imageSize);
-    PutLittleEndian32(out, 2835);
-    PutLittleEndian32(out, 2835);
-    PutLittleEndian32(out, 0);
-    PutLittleEndian32(out, 0);
+    std::string out = BmpHeaders(width, height, 24, 0, 0, stride * static_cast<uint32_t>(height));
     for (int32_t y = height - 1; y >= 0; --y) {
         std::string row;
         for (int32_t x = 0; x < width; ++x) {
