@@ -47,9 +47,11 @@ Result Surface::Flip(Surface* overrideSurface, uint32_t)
     if (m_locked || m_backBuffer->m_locked)
         return DDERR_GENERIC;
     m_pixels.swap(m_backBuffer->m_pixels);
-    const Result shown = m_device->Present(*this);
+    // The back buffer now holds the picture on screen, unless the primary was drawn on after it was shown.
+    const Result shown = m_device->Present(*this, m_drawnOnSinceShown ? nullptr : m_backBuffer->m_pixels.data());
     if (Failed(shown))
         m_pixels.swap(m_backBuffer->m_pixels);
+    m_drawnOnSinceShown = false;
     return shown;
 }
 
@@ -129,14 +131,14 @@ Result Device::RestoreAllSurfaces()
     return DD_OK;
 }
 
-Result Device::Present(const Surface& primary)
+Result Device::Present(const Surface& primary, const uint32_t* onScreen)
 {
     if (m_lost)
         return DDERR_SURFACELOST;
     if (!m_presenter || primary.Width() != m_presenter->Width() ||
         primary.Height() != m_presenter->Height())
         return DDERR_GENERIC;
-    return m_presenter->Show(primary.Pixels()) ? DD_OK : DDERR_GENERIC;
+    return m_presenter->Show(primary.Pixels(), onScreen) ? DD_OK : DDERR_GENERIC;
 }
 
 Result DirectDrawCreateEx(Device** device)

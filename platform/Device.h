@@ -53,8 +53,9 @@ public:
     bool IsLost() const { return m_lost; }
     void SimulateLoss() { m_lost = true; }
 
-    // Shows the pixels of a primary surface in the window.
-    Result Present(const Surface& primary);
+    // Shows the pixels of a primary surface in the window; `onScreen`, the picture the window shows
+    // (nullptr when unknown), lets it send only what changed.
+    Result Present(const Surface& primary, const uint32_t* onScreen);
 
 private:
     Window* m_window = nullptr;

@@ -51,17 +51,51 @@ SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window)
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-// The graphics card's renderer where there is one; SDL's own software renderer where there is none
-// or where OpenGL is drawn by the processor (no graphics card, a virtual or remote screen), which
-// costs several times what the software renderer does.
-SDL_Renderer* CreateRenderer(SDL_Window* window)
+// The graphics card's renderer where there is one; none where there is none or where OpenGL is drawn
+// by the processor (no graphics card, a virtual or remote screen), which costs several times what
+// drawing into the window's surface does.
+SDL_Renderer* CreateAcceleratedRenderer(SDL_Window* window)
 {
-    SDL_Renderer* renderer = HasDirectRendering(window) ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    SDL_Renderer* renderer = HasDirectRendering(window) ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (renderer && DrawsWithSoftwareOpenGl(renderer)) {
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
     }
-    return renderer ? renderer : CreateSoftwareRenderer(window);
+    return renderer;
+}
+
+// The window's own surface, where it holds pixels as the game does; nullptr otherwise.
+SDL_Surface* WindowSurfaceOf(SDL_Window* window)
+{
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface))
+        return nullptr;
+    return surface;
+}
+
+// What leaves the window's contents stale, so the next picture must go out whole.
+bool MakesContentsStale(const SDL_WindowEvent& event)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Rows of one band may lie this many unchanged rows apart.
+constexpr int32_t kBandGap = 8;
+
+SDL_Rect SdlRectOf(const Rect& rect)
+{
+    return { rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top };
 }
 
 }  // namespace
@@ -82,19 +116,34 @@ Presenter::~Presenter()
 // until the presentation is made again.
 int SDLCALL Presenter::WatchEvents(void* userData, SDL_Event* event)
 {
-    if (event->type == SDL_RENDER_DEVICE_RESET || event->type == SDL_RENDER_TARGETS_RESET)
-        static_cast<Presenter*>(userData)->m_lost = true;
+    auto* presenter = static_cast<Presenter*>(userData);
+    if (event->type == SDL_RENDER_DEVICE_RESET || event->type == SDL_RENDER_TARGETS_RESET) {
+        presenter->m_lost = true;
+        presenter->m_stale = true;
+    }
+    if (event->type == SDL_WINDOWEVENT && MakesContentsStale(event->window)) {
+        SDL_Window* window = SdlWindowOf(presenter->m_window);
+        if (window && event->window.windowID == SDL_GetWindowID(window))
+            presenter->m_stale = true;
+    }
     return 0;
 }
 
 bool Presenter::Create()
 {
     Destroy();
+    m_stale = true;
     SDL_Window* target = SdlWindowOf(m_window);
     if (!target)
         return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    m_renderer.reset(CreateRenderer(target));
+    m_renderer.reset(CreateAcceleratedRenderer(target));
+    if (!m_renderer && WindowSurfaceOf(target)) {
+        m_useWindowSurface = true;
+        return true;
+    }
+    if (!m_renderer)
+        m_renderer.reset(CreateSoftwareRenderer(target));
     if (!m_renderer)
         return false;
     if (SDL_RenderSetLogicalSize(m_renderer.get(), m_width, m_height) != 0)
@@ -106,7 +155,7 @@ bool Presenter::Create()
 
 bool Presenter::IsReady() const
 {
-    return m_renderer && m_texture && IsWindow(m_window);
+    return IsWindow(m_window) && (m_useWindowSurface || (m_renderer && m_texture));
 }
 
 void Presenter::Destroy()
@@ -118,14 +167,67 @@ void Presenter::Destroy()
     }
     m_texture.reset();
     m_renderer.reset();
+    m_useWindowSurface = false;
 }
 
-bool Presenter::Show(const uint32_t* pixels)
+bool Presenter::Show(const uint32_t* pixels, const uint32_t* onScreen)
 {
     if (!IsReady())
         return false;
-    if (SDL_UpdateTexture(m_texture.get(), nullptr, pixels, m_width * static_cast<int>(sizeof(uint32_t))) != 0)
+    const bool shown = m_useWindowSurface ? ShowOnWindowSurface(SdlWindowOf(m_window), pixels, onScreen)
+                                          : ShowThroughRenderer(pixels, onScreen);
+    // After a failure nobody knows what the window shows.
+    m_stale = !shown;
+    return shown;
+}
+
+// The whole picture when the window's contents are stale, else the bands that changed.
+std::vector<Rect> Presenter::PartsToSend(const uint32_t* pixels, const uint32_t* onScreen) const
+{
+    if (m_stale || !onScreen)
+        return { Rect { 0, 0, m_width, m_height } };
+    return ChangedBands(pixels, onScreen, m_width, m_height, kBandGap);
+}
+
+bool Presenter::ShowOnWindowSurface(SDL_Window* window, const uint32_t* pixels, const uint32_t* onScreen)
+{
+    SDL_Surface* surface = WindowSurfaceOf(window);
+    if (!surface)
         return false;
+    if (surface->w != m_scale.outputWidth || surface->h != m_scale.outputHeight || m_scale.pictureWidth != m_width ||
+        m_scale.pictureHeight != m_height) {
+        m_scale = MakeNearestScale(m_width, m_height, surface->w, surface->h);
+        m_stale = true;
+    }
+    auto* output = static_cast<uint32_t*>(surface->pixels);
+    const int32_t pitch = surface->pitch / static_cast<int32_t>(sizeof(uint32_t));
+    const std::vector<Rect> parts = PartsToSend(pixels, onScreen);
+    if (m_stale) {
+        SDL_FillRect(surface, nullptr, 0);
+        ScalePart(m_scale, pixels, parts.front(), output, pitch);
+        return SDL_UpdateWindowSurface(window) == 0;
+    }
+    if (parts.empty())
+        return true;
+    m_sent.clear();
+    for (const Rect& part : parts)
+        m_sent.push_back(SdlRectOf(ScalePart(m_scale, pixels, part, output, pitch)));
+    return SDL_UpdateWindowSurfaceRects(window, m_sent.data(), static_cast<int>(m_sent.size())) == 0;
+}
+
+// The renderer's back buffer holds nothing certain after a present, so every present draws the whole
+// texture; only the texture's changed parts are uploaded.
+bool Presenter::ShowThroughRenderer(const uint32_t* pixels, const uint32_t* onScreen)
+{
+    const std::vector<Rect> parts = PartsToSend(pixels, onScreen);
+    if (parts.empty())
+        return true;
+    for (const Rect& part : parts) {
+        const SDL_Rect rect = SdlRectOf(part);
+        const uint32_t* first = pixels + static_cast<ptrdiff_t>(part.top) * m_width + part.left;
+        if (SDL_UpdateTexture(m_texture.get(), &rect, first, m_width * static_cast<int>(sizeof(uint32_t))) != 0)
+            return false;
+    }
     if (SDL_RenderClear(m_renderer.get()) != 0 || SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr) != 0)
         return false;
     SDL_RenderPresent(m_renderer.get());

@@ -4,16 +4,23 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "platform/NearestScale.h"
 
 namespace platform {
 
 class Window;
 
-// The presentation of the primary surface: a renderer on the game window and a streaming texture of
-// the display mode's size, shown at a logical size: scaled by nearest pixels as large as the screen
-// allows, keeping its shape, so on a screen of the mode's size every pixel shows unchanged. While it
-// lives it watches for the window system resetting its render device and raises the lost flag it was
-// given. A window that is destroyed takes its renderer and texture with it.
+// The presentation of the primary surface in the game window, shown at the display mode's size scaled
+// by nearest pixels as large as the window allows, keeping its shape, between black bars; on a screen of
+// the mode's size every pixel shows unchanged. Without a graphics card the picture goes through the
+// window's own surface, scaled here and sent a band of changed rows at a time; with one, through a
+// streaming texture that takes only the changed parts and is shown whole. A picture equal to the one on
+// screen is not sent again, unless the window's contents went stale (start, expose, show, restore,
+// resize, a reset of the render device): then the next picture goes out whole. While it lives it
+// watches for the window system resetting its render device and raises the lost flag it was given. A
+// window that is destroyed takes its renderer, texture and surface with it.
 class Presenter {
 public:
     Presenter(Window* window, int32_t width, int32_t height, bool& lost);
@@ -21,13 +28,17 @@ public:
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
 
-    // Makes the renderer and the texture, anew after a loss.
+    // Makes the presentation, anew after a loss.
     bool Create();
-    // Shows a picture of the presentation's size, 32 bits a pixel.
-    bool Show(const uint32_t* pixels);
+    // Shows a picture of the presentation's size, 32 bits a pixel. `onScreen` is the picture shown
+    // last, or nullptr when there is none; only what differs from it is sent.
+    bool Show(const uint32_t* pixels, const uint32_t* onScreen);
 
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
+    // Whether the next picture goes out whole.
+    bool IsStale() const { return m_stale; }
+    bool UsesWindowSurface() const { return m_useWindowSurface; }
 
 private:
     struct DestroyRenderer {
@@ -40,6 +51,9 @@ private:
     static int SDLCALL WatchEvents(void* userData, SDL_Event* event);
     bool IsReady() const;
     void Destroy();
+    bool ShowOnWindowSurface(SDL_Window* window, const uint32_t* pixels, const uint32_t* onScreen);
+    bool ShowThroughRenderer(const uint32_t* pixels, const uint32_t* onScreen);
+    std::vector<Rect> PartsToSend(const uint32_t* pixels, const uint32_t* onScreen) const;
 
     Window* m_window;
     int32_t m_width;
@@ -47,6 +61,10 @@ private:
     bool& m_lost;
     std::unique_ptr<SDL_Renderer, DestroyRenderer> m_renderer;
     std::unique_ptr<SDL_Texture, DestroyTexture> m_texture;
+    bool m_useWindowSurface = false;
+    bool m_stale = true;
+    NearestScale m_scale;
+    std::vector<SDL_Rect> m_sent;
 };
 
 }  // namespace platform

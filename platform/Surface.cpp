@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/Device.h"
+#include "platform/PixelRows.h"
 
 namespace platform {
 
@@ -71,14 +72,6 @@ void FillPart(Surface& surface, const Rect& part, uint32_t color)
         std::fill_n(row, width, color);
 }
 
-void CopyRowKeyed(uint32_t* dest, const uint32_t* source, size_t width, uint32_t key)
-{
-    for (size_t x = 0; x < width; ++x) {
-        const uint32_t pixel = source[x];
-        dest[x] = pixel != key ? pixel : dest[x];
-    }
-}
-
 // Copies the source pixels that land on part; (sourceX, sourceY) is the source pixel for the top
 // left corner of part.
 void CopyPart(Surface& dest, const Surface& source, int32_t sourceX, int32_t sourceY, const Rect& part,
@@ -87,21 +80,31 @@ void CopyPart(Surface& dest, const Surface& source, int32_t sourceX, int32_t sou
     ptrdiff_t destPitch = dest.Width();
     ptrdiff_t sourcePitch = source.Width();
     const size_t width = static_cast<size_t>(part.right - part.left);
-    const int32_t rows = part.bottom - part.top;
+    const size_t rows = static_cast<size_t>(part.bottom - part.top);
     uint32_t* destRow = dest.Pixels() + part.top * destPitch + part.left;
     const uint32_t* sourceRow = source.Pixels() + sourceY * sourcePitch + sourceX;
+    const bool sameSurface = &dest == &source;
+    if (keyed && !sameSurface) {
+        CopyRowsKeyed(destRow, destPitch, sourceRow, sourcePitch, width, rows, key);
+        return;
+    }
     // A copy within one surface onto lower rows runs bottom up, so no row is read after it was written.
-    if (&dest == &source && part.top > sourceY) {
-        destRow += (rows - 1) * destPitch;
-        sourceRow += (rows - 1) * sourcePitch;
+    if (sameSurface && part.top > sourceY) {
+        destRow += static_cast<ptrdiff_t>(rows - 1) * destPitch;
+        sourceRow += static_cast<ptrdiff_t>(rows - 1) * sourcePitch;
         destPitch *= -1;
         sourcePitch *= -1;
     }
-    for (int32_t y = 0; y < rows; ++y, destRow += destPitch, sourceRow += sourcePitch) {
-        if (keyed)
-            CopyRowKeyed(destRow, sourceRow, width, key);
-        else
+    for (size_t y = 0; y < rows; ++y, destRow += destPitch, sourceRow += sourcePitch) {
+        if (keyed) {
+            // Pixel by pixel from the left, as a row may overlap itself.
+            for (size_t x = 0; x < width; ++x) {
+                const uint32_t pixel = sourceRow[x];
+                destRow[x] = pixel != key ? pixel : destRow[x];
+            }
+        } else {
             std::memmove(destRow, sourceRow, width * sizeof(uint32_t));
+        }
     }
 }
 
@@ -181,6 +184,7 @@ Result Surface::Lock(const Rect* rect, SurfaceDesc* desc, uint32_t, void*)
     desc->pitch = m_width * static_cast<int32_t>(sizeof(uint32_t));
     desc->surface = m_pixels.data() + static_cast<size_t>(area.top) * m_width + area.left;
     desc->caps = m_isPrimary ? DDSCAPS_PRIMARYSURFACE : DDSCAPS_OFFSCREENPLAIN;
+    m_drawnOnSinceShown = m_isPrimary;
     m_locked = true;
     return DD_OK;
 }

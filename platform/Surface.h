@@ -125,7 +125,11 @@ public:
 
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
-    uint32_t* Pixels() { return m_pixels.data(); }
+    uint32_t* Pixels()
+    {
+        m_drawnOnSinceShown = m_isPrimary;
+        return m_pixels.data();
+    }
     const uint32_t* Pixels() const { return m_pixels.data(); }
     uint32_t PixelAt(int32_t x, int32_t y) const { return m_pixels[static_cast<size_t>(y) * m_width + x]; }
 
@@ -143,6 +147,7 @@ private:
     Ref<Clipper> m_clipper;
     Ref<Surface> m_backBuffer;  // of a primary surface with a presentation chain
     bool m_isPrimary = false;
+    bool m_drawnOnSinceShown = false;  // a primary whose pixels may differ from the picture on screen
     std::unique_ptr<TextContext> m_dc;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/SdlWindow.h"
 #include "platform/Window.h"
 #include "support/HeadlessWindow.h"
+#include "support/SdlShows.h"
 
 namespace {
 
@@ -299,41 +300,11 @@ TEST_F(DisplayTest, FlipSwapsTheBuffersAndShowsThePrimary)
     EXPECT_EQ(back->PixelAt(799, 599), 0x00111111u);
     EXPECT_EQ(back->Flip(nullptr, DDFLIP_WAIT), DDERR_GENERIC);
 
-    // The window shows the primary scaled by nearest pixels to the screen (pixel for pixel on an 800
-    // by 600 screen): the middle of every pixel's patch on the screen shows that pixel. What a renderer
-    // holds after presenting can be read back only from the software renderer, the one of the
-    // headless runs.
-    SDL_Renderer* renderer = SDL_GetRenderer(SdlWindowOf(window));
-    ASSERT_NE(renderer, nullptr);
-    SDL_RendererInfo info {};
-    ASSERT_EQ(SDL_GetRendererInfo(renderer, &info), 0);
-    if (!(info.flags & SDL_RENDERER_SOFTWARE))
-        GTEST_SKIP() << "the " << info.name << " renderer cannot be read back after presenting";
-    int outputWidth = 0;
-    int outputHeight = 0;
-    ASSERT_EQ(SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight), 0);
-    SDL_Rect viewport {};
-    SDL_RenderGetViewport(renderer, &viewport);
-    float scaleX = 0;
-    float scaleY = 0;
-    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
-    ASSERT_GE(scaleX, 1.0f);
-    std::vector<uint32_t> shown(static_cast<size_t>(outputWidth) * outputHeight);
-    SDL_RenderSetLogicalSize(renderer, 0, 0);
-    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
-    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, shown.data(), outputWidth * 4), 0)
-        << SDL_GetError();
-    const int left = static_cast<int>(static_cast<float>(viewport.x) * scaleX);
-    const int top = static_cast<int>(static_cast<float>(viewport.y) * scaleY);
-    int wrong = 0;
-    for (int32_t y = 0; y < 600; ++y) {
-        for (int32_t x = 0; x < 800; ++x) {
-            const int screenX = left + static_cast<int>((static_cast<float>(x) + 0.5f) * scaleX);
-            const int screenY = top + static_cast<int>((static_cast<float>(y) + 0.5f) * scaleY);
-            wrong += shown[static_cast<size_t>(screenY) * outputWidth + screenX] != PatternAt(x, y);
-        }
-    }
-    EXPECT_EQ(wrong, 0);
+    // The window shows the primary as SDL's renderer would, scaled by nearest pixels to the screen
+    // (pixel for pixel on an 800 by 600 screen). The headless runs present through the window's surface.
+    SDL_Surface* shown = SDL_GetWindowSurface(SdlWindowOf(window));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(testsupport::PixelsOf(*shown), testsupport::SdlShows(primary->Pixels(), 800, 600, shown->w, shown->h));
 }
 
 TEST_F(DisplayTest, LostDeviceFailsUntilRestoredAndKeepsPixels)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// The inner loops over rows of 32-bit pixels that the surfaces and the presentation share. Where the
+// processor has AVX2 they run eight pixels at a time; the choice is made when the program starts,
+// so the same program runs on any processor.
+
+// Copies `rows` rows of `width` pixels, leaving the destination pixel wherever the source pixel has
+// the key colour. Pitches are in pixels. Source and destination must not overlap.
+void CopyRowsKeyed(uint32_t* dest, ptrdiff_t destPitch, const uint32_t* source, ptrdiff_t sourcePitch,
+                   size_t width, size_t rows, uint32_t key);
+
+// dest[i] = source[columns[i]] for every i below width.
+void ScaleRow(uint32_t* dest, const uint32_t* source, const int32_t* columns, size_t width);
+
+// Whether this processor offers the wide paths. Tests and benchmarks switch between the wide and the
+// plain paths to compare them; asking for the wide ones where there are none keeps the plain ones.
+bool HasWidePixelPaths();
+void UseWidePixelPaths(bool wide);
+
+}  // namespace platform
