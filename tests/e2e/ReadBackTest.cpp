@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xutil.h>
 
 #include <filesystem>
 #include <string>
@@ -20,6 +18,10 @@
 #include "play/Game.h"
 #include "support/SdlShows.h"
 #include "support/TempAppFolder.h"
+
+// After the game's headers: X11's macros (None, Window) would clash with their names.
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
 
 namespace {
 

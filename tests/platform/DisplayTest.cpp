@@ -10,6 +10,7 @@
 #include "platform/Ref.h"
 #include "platform/SdlWindow.h"
 #include "platform/Window.h"
+#include "support/FlippingChain.h"
 #include "support/HeadlessWindow.h"
 #include "support/SdlShows.h"
 
@@ -49,11 +50,7 @@ protected:
         ASSERT_EQ(DirectDrawCreateEx(device.Put()), DD_OK);
         ASSERT_EQ(device->SetCooperativeLevel(window, 0x453), DD_OK);
         ASSERT_EQ(device->SetDisplayMode(800, 600, 32, 0, 0), DD_OK) << SDL_GetError();
-        SurfaceDesc desc;
-        desc.size = kSurfaceDescSize;
-        desc.flags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-        desc.backBufferCount = 1;
-        desc.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+        const SurfaceDesc desc = testsupport::FlippingChainDesc();
         ASSERT_EQ(device->CreateSurface(&desc, primary.Put(), nullptr), DD_OK);
         ASSERT_EQ(primary->GetAttachedSurface(DDSCAPS_BACKBUFFER, back.Put()), DD_OK);
         ASSERT_EQ(device->CreateClipper(0, clipper.Put(), nullptr), DD_OK);
@@ -374,11 +371,7 @@ TEST(DisplayDeviceTest, PrimaryNeedsAWindowAndADisplayMode)
     ASSERT_EQ(DirectDrawCreateEx(device.Put()), DD_OK);
     EXPECT_TRUE(Failed(device->SetCooperativeLevel(nullptr, 0x453)));
     EXPECT_TRUE(Failed(device->SetDisplayMode(800, 600, 32, 0, 0)));
-    SurfaceDesc desc;
-    desc.size = kSurfaceDescSize;
-    desc.flags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.backBufferCount = 1;
-    desc.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    const SurfaceDesc desc = testsupport::FlippingChainDesc();
     Ref<Surface> primary;
     EXPECT_TRUE(Failed(device->CreateSurface(&desc, primary.Put(), nullptr)));
     EXPECT_FALSE(primary);
@@ -393,11 +386,7 @@ TEST(DisplayDeviceTest, DeviceOutlivingItsWindowStopsShowingAndFreesSafely)
     ASSERT_EQ(DirectDrawCreateEx(device.Put()), DD_OK);
     ASSERT_EQ(device->SetCooperativeLevel(window, 0x453), DD_OK);
     ASSERT_EQ(device->SetDisplayMode(800, 600, 32, 0, 0), DD_OK);
-    SurfaceDesc desc;
-    desc.size = kSurfaceDescSize;
-    desc.flags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.backBufferCount = 1;
-    desc.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    const SurfaceDesc desc = testsupport::FlippingChainDesc();
     Ref<Surface> primary;
     ASSERT_EQ(device->CreateSurface(&desc, primary.Put(), nullptr), DD_OK);
     ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);

@@ -10,6 +10,7 @@
 #include "platform/Ref.h"
 #include "platform/SdlWindow.h"
 #include "platform/Window.h"
+#include "support/FlippingChain.h"
 #include "support/SdlShows.h"
 
 namespace {
@@ -147,11 +148,7 @@ protected:
         ASSERT_EQ(DirectDrawCreateEx(device.Put()), DD_OK);
         ASSERT_EQ(device->SetCooperativeLevel(window, 0x453), DD_OK);
         ASSERT_EQ(device->SetDisplayMode(kWidth, kHeight, 32, 0, 0), DD_OK) << SDL_GetError();
-        SurfaceDesc desc;
-        desc.size = kSurfaceDescSize;
-        desc.flags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-        desc.backBufferCount = 1;
-        desc.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+        const SurfaceDesc desc = testsupport::FlippingChainDesc();
         ASSERT_EQ(device->CreateSurface(&desc, primary.Put(), nullptr), DD_OK);
         ASSERT_EQ(primary->GetAttachedSurface(DDSCAPS_BACKBUFFER, back.Put()), DD_OK);
         if (!SDL_GetWindowSurface(SdlWindowOf(window)))
