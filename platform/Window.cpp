@@ -177,6 +177,16 @@ SDL_Window* SdlWindowOf(const Window* window)
     return IsWindow(window) ? window->sdlWindow : nullptr;
 }
 
+bool CanReachWindowSystem()
+{
+    for (const char* name : { "SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY" }) {
+        const char* value = SDL_getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
 bool Startup()
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)

@@ -13,6 +13,10 @@ struct Rect {
     int32_t bottom = 0;  // exclusive
 };
 
+// Whether a window system can be reached: a display is named (DISPLAY or WAYLAND_DISPLAY), or
+// SDL_VIDEODRIVER names a video driver on purpose.
+bool CanReachWindowSystem();
+
 // Starts and stops the window system for the process (the entry's first and last platform steps).
 bool Startup();
 void Shutdown();

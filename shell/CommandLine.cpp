@@ -6,6 +6,7 @@
 
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
+#include "platform/Window.h"
 #include "shell/Log.h"
 #include "shell/WinMain.h"
 
@@ -16,6 +17,18 @@
 namespace {
 
 constexpr int kUsageExitCode = 2;
+constexpr int kCannotRunExitCode = 1;
+
+// Nothing of the game may start without its own folder (it would read and write at the root) or
+// without a display to show it on (it would run unseen).
+const char* WhyTheGameCannotRun()
+{
+    if (!HasAppFolder())
+        return "cannot find the folder of the program, where its data and log are";
+    if (!platform::CanReachWindowSystem())
+        return "the game needs a graphical desktop, and neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+}
 constexpr int kWriteFailedExitCode = 1;
 
 bool Fail(CommandLine& commandLine, const std::string& error)
@@ -184,6 +197,10 @@ int RunKabloom(const std::vector<std::string>& arguments, std::ostream& out, std
         return WriteSettingsFile(out, err);
     case CommandLine::Play:
         break;
+    }
+    if (const char* problem = WhyTheGameCannotRun()) {
+        err << "kabloom: " << problem << "\n";
+        return kCannotRunExitCode;
     }
     CommandLine play = commandLine;
     if (!play.map.empty()) {

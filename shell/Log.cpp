@@ -13,6 +13,11 @@ std::string GetAppFolder()
     return path.substr(0, slash);
 }
 
+bool HasAppFolder()
+{
+    return !platform::GetProgramPath().empty();
+}
+
 void WriteLog(const std::string& message)
 {
     try {

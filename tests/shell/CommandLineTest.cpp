@@ -155,6 +155,30 @@ TEST_F(RunTest, BadCommandLineOrMissingMapExitsWithTwoBeforeTheGameStarts)
     EXPECT_EQ(TheGame().m_hWnd, nullptr);
 }
 
+// Over ssh without a display the game would run unseen: it says why it cannot run, and does not begin.
+TEST_F(RunTest, WithoutADisplayTheGameSaysItNeedsADesktopAndExitsWithOne)
+{
+    testsupport::WriteGameData(m_folder);
+    QuitSoon();
+    const char* const names[] = { "SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY" };
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : names) {
+        if (const char* value = getenv(name))
+            saved.emplace_back(name, value);
+        unsetenv(name);
+    }
+    setenv("DISPLAY", "", 1);  // set but empty names no display either
+    const int exitCode = Run({});
+    unsetenv("DISPLAY");
+    for (const auto& [name, value] : saved)
+        setenv(name.c_str(), value.c_str(), 1);
+
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(m_err.str(), "kabloom: the game needs a graphical desktop, and neither DISPLAY nor WAYLAND_DISPLAY is set\n");
+    EXPECT_FALSE(m_folder.Exists("gamelog.txt")) << "the game never began";
+    EXPECT_EQ(Run({ "--version" }), 0) << "answers need no display";
+}
+
 TEST_F(RunTest, NamedMapIsFoundWithOrWithoutItsEnding)
 {
     m_folder.Write("map/lanes.map", "0\n");
