@@ -54,7 +54,7 @@ int32_t CellIndexOf(const std::string& piece)
 bool GameMap::LoadMap(const std::string& path)
 {
     std::ifstream file;
-    if (platform::GetEntryKind(path) == platform::EntryKind::File)
+    if (platform::IsRegularFile(path))
         file.open(path, std::ios::binary);
     if (!file.is_open()) {
         WriteLog("Load map file error");

@@ -37,7 +37,7 @@ void UseProgramPath(const std::string& path)
 
 void AppendToFile(const std::string& path, const std::string& bytes)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0)
         return;
     const ssize_t written = write(fd, bytes.data(), bytes.size());
@@ -51,6 +51,12 @@ EntryKind GetEntryKind(const std::string& path)
     if (stat(path.c_str(), &info) != 0)
         return EntryKind::Missing;
     return S_ISDIR(info.st_mode) ? EntryKind::Directory : EntryKind::File;
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::vector<FolderEntry> ListFolder(const std::string& folder)

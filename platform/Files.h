@@ -10,11 +10,15 @@ std::string GetProgramPath();
 void UseProgramPath(const std::string& path);  // empty returns to the real path
 
 // Appends the bytes with a single write to the end of the file, creating it when missing.
-// Failures are silent.
+// Failures are silent, and a named pipe without a reader is one.
 void AppendToFile(const std::string& path, const std::string& bytes);
 
 enum class EntryKind { Missing, File, Directory };
 EntryKind GetEntryKind(const std::string& path);
+
+// Whether the path names a regular file. Only such a file is opened for reading: opening a named
+// pipe waits for a writer, and a device may never end.
+bool IsRegularFile(const std::string& path);
 
 struct FolderEntry {
     std::string name;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Files.h"
+
 namespace platform {
 
 namespace {
@@ -134,6 +136,10 @@ XmlDocument::~XmlDocument() = default;
 
 bool XmlDocument::Load(const std::string& path)
 {
+    if (!IsRegularFile(path)) {
+        m_document->reset();
+        return false;
+    }
     const pugi::xml_parse_result result = m_document->load_file(path.c_str(), kParseOptions);
     if (result.status == pugi::status_out_of_memory)
         throw std::bad_alloc();

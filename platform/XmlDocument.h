@@ -45,7 +45,8 @@ public:
     XmlDocument(const XmlDocument&) = delete;
     XmlDocument& operator=(const XmlDocument&) = delete;
 
-    // False when the file cannot be read or is not well-formed; the document is then empty.
+    // False when the file cannot be read (only a regular file is opened: a named pipe could keep the
+    // reader waiting for good) or is not well-formed; the document is then empty.
     // White-space-only text is not kept; comments and processing instructions are. Raises
     // std::bad_alloc when memory runs out.
     bool Load(const std::string& path);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "config/GameConfig.h"
+#include "support/Fifo.h"
 #include "support/TempAppFolder.h"
 
 namespace {
@@ -85,6 +86,18 @@ TEST_F(GameConfigTest, NotWellFormedGivesAnEmptyDocumentAndLoggedDefaults)
         EXPECT_EQ(ReadTimings(), kDefaults);
         EXPECT_EQ(m_folder.LogMessages(), kEveryTimingLine);
     }
+}
+
+// A named pipe is a Config.xml that cannot be read, as an unreadable file is: never a wait for a writer.
+TEST_F(GameConfigTest, NamedPipeIsAFileThatCannotBeRead)
+{
+    const testsupport::WatchedFifo pipe(m_folder.PathOf("Config.xml"));
+    EXPECT_FALSE(TheConfig().Init());
+    EXPECT_THAT(testsupport::TakeMessageBoxes(), IsEmpty());
+    EXPECT_TRUE(TheConfig().GetDocument());
+    EXPECT_EQ(ReadTimings(), kDefaults);
+    EXPECT_EQ(m_folder.LogMessages(), kEveryTimingLine);
+    EXPECT_FALSE(pipe.ReaderWaited());
 }
 
 TEST_F(GameConfigTest, RootNamedInLowerCaseMatchesNothing)

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "map/GameMap.h"
+#include "support/Fifo.h"
 #include "support/TempAppFolder.h"
 
 namespace {
@@ -134,6 +135,17 @@ TEST(MapLoader, AFolderIsNoMapFile)
     GameMap map;
     EXPECT_FALSE(map.LoadMap(folder.PathOf("map/folder.map")));
     EXPECT_THAT(folder.LogMessages(), ElementsAre("Load map file error"));
+}
+
+TEST(MapLoader, ANamedPipeIsAMapThatCannotBeOpened)
+{
+    TempAppFolder folder;
+    folder.MakeFolder("map");
+    const testsupport::WatchedFifo pipe(folder.PathOf("map/pipe.map"));
+    GameMap map;
+    EXPECT_FALSE(map.LoadMap(folder.PathOf("map/pipe.map")));
+    EXPECT_THAT(folder.LogMessages(), ElementsAre("Load map file error"));
+    EXPECT_FALSE(pipe.ReaderWaited());
 }
 
 TEST(MapLoader, AFreshGridIsClearedAndKeepsItsSize)

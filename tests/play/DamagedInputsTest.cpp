@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/Bmp.h"
+#include "support/Fifo.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -100,6 +101,31 @@ TEST_F(CutShortPicture, CellPictureWithoutAllItsRowsIsACellWithoutAPicture)
     StartPlaying();
     Frame();
     EXPECT_NE(SquarePixel(0, 0), testsupport::colours::Wall);
+}
+
+// A named pipe beside the map, picked by F1 at random: a map that cannot be opened, never a wait for
+// a writer. The game goes on, and a later F1 plays the real map again.
+TEST_F(GameFixture, NamedPipeInTheMapFolderIsAMapThatCannotBeOpened)
+{
+    StartGame();
+    testsupport::WatchedFifo pipe(folder.PathOf("map/pipe.map"));
+    bool pipePicked = false;
+    bool mapPicked = false;
+    for (int tries = 0; tries < 40 && !(pipePicked && mapPicked); ++tries) {
+        PassKeyGate();
+        folder.ClearLog();
+        keyboard.Press(platform::VK_F1);
+        const bool framed = G().Game_Frame();
+        keyboard.Release(platform::VK_F1);
+        if (framed) {
+            mapPicked = true;
+            continue;
+        }
+        pipePicked = true;
+        EXPECT_THAT(folder.LogMessages(), ElementsAre("Load map file error", "LoadMap error", "GameStatus ReInit error"));
+    }
+    EXPECT_TRUE(pipePicked && mapPicked);
+    EXPECT_FALSE(pipe.ReaderWaited());
 }
 
 }  // namespace
