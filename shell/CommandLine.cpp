@@ -18,17 +18,6 @@ namespace {
 
 constexpr int kUsageExitCode = 2;
 constexpr int kCannotRunExitCode = 1;
-
-// Nothing of the game may start without its own folder (it would read and write at the root) or
-// without a display to show it on (it would run unseen).
-const char* WhyTheGameCannotRun()
-{
-    if (!HasAppFolder())
-        return "cannot find the folder of the program, where its data and log are";
-    if (!platform::CanReachWindowSystem())
-        return "the game needs a graphical desktop, and neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return nullptr;
-}
 constexpr int kWriteFailedExitCode = 1;
 
 bool Fail(CommandLine& commandLine, const std::string& error)
@@ -198,8 +187,10 @@ int RunKabloom(const std::vector<std::string>& arguments, std::ostream& out, std
     case CommandLine::Play:
         break;
     }
-    if (const char* problem = WhyTheGameCannotRun()) {
-        err << "kabloom: " << problem << "\n";
+    // Without its own folder the game would read and write at the root; without a display it would
+    // run unseen.
+    if (!HasAppFolder()) {
+        err << "kabloom: cannot find the folder of the program, where its data and log are\n";
         return kCannotRunExitCode;
     }
     CommandLine play = commandLine;
@@ -209,6 +200,10 @@ int RunKabloom(const std::vector<std::string>& arguments, std::ostream& out, std
             err << "kabloom: no map '" << commandLine.map << "' in " << GetAppFolder() << "/map\n";
             return kUsageExitCode;
         }
+    }
+    if (!platform::CanReachWindowSystem()) {
+        err << "kabloom: the game needs a graphical desktop, and neither DISPLAY nor WAYLAND_DISPLAY is set\n";
+        return kCannotRunExitCode;
     }
     return WinMain(play);
 }
