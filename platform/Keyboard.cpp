@@ -66,19 +66,34 @@ void UseKeyMap(KeyMap map)
     g_keyMap = std::move(map);
 }
 
+namespace {
+
+// Enter pressed with Alt switches the window mode, so a player's key on Enter is not held then.
+template <class IsDown>
+bool HoldsKey(int key, IsDown isDown)
+{
+    const bool enter = key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER;
+    if (enter && (isDown(SDL_SCANCODE_LALT) || isDown(SDL_SCANCODE_RALT)))
+        return false;
+    return isDown(key);
+}
+
+}  // namespace
+
 bool IsKeyHeld(int virtualKey)
 {
     if (IsPadKeyHeld(virtualKey))
         return true;
     if (g_scriptedKeyboard) {
+        const std::set<int>& heldKeys = g_scriptedKeyboard->heldKeys;
         return g_scriptedKeyboard->held.count(virtualKey) != 0 ||
-               g_scriptedKeyboard->heldKeys.count(MappedKeyOf(virtualKey)) != 0;
+               HoldsKey(MappedKeyOf(virtualKey), [&heldKeys](int key) { return heldKeys.count(key) != 0; });
     }
     const int key = MappedKeyOf(virtualKey);
     if (key <= SDL_SCANCODE_UNKNOWN || key >= SDL_NUM_SCANCODES || !SDL_WasInit(SDL_INIT_VIDEO))
         return false;
     const Uint8* state = SDL_GetKeyboardState(nullptr);
-    return state[key] != 0;
+    return HoldsKey(key, [state](int each) { return state[each] != 0; });
 }
 
 void UseScriptedKeyboard(ScriptedKeyboard* keyboard)

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/Keyboard.h"
 #include "platform/SdlWindow.h"
 #include "platform/Window.h"
 
@@ -144,6 +145,30 @@ TEST_F(WindowModeTest, LeavingFullScreenGivesTheWindowItsLastSize)
     const Rect rect = GetWindowRect(window);
     EXPECT_EQ(rect.right - rect.left, 800);
     EXPECT_EQ(rect.bottom - rect.top, 600);
+}
+
+TEST(WindowSwitchKeys, EnterWithAltHoldsNoPlayersKey)
+{
+    ScriptedKeyboard keys;
+    UseScriptedKeyboard(&keys);
+    for (const SDL_Scancode enter : { SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER }) {
+        UseKeyMap([enter](int virtualKey) { return virtualKey == VK_SPACE ? enter : DefaultKeyOf(virtualKey); });
+        keys.PressKey(enter);
+        EXPECT_TRUE(IsKeyHeld(VK_SPACE));
+        for (const SDL_Scancode alt : { SDL_SCANCODE_LALT, SDL_SCANCODE_RALT }) {
+            keys.PressKey(alt);
+            EXPECT_FALSE(IsKeyHeld(VK_SPACE));
+            keys.ReleaseKey(alt);
+        }
+        keys.ReleaseAll();
+    }
+    // Alt alone stays a key a player may have.
+    UseKeyMap([](int virtualKey) { return virtualKey == VK_SPACE ? SDL_SCANCODE_LALT : DefaultKeyOf(virtualKey); });
+    keys.PressKey(SDL_SCANCODE_LALT);
+    keys.PressKey(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(IsKeyHeld(VK_SPACE));
+    UseKeyMap({});
+    UseScriptedKeyboard(nullptr);
 }
 
 }  // namespace
