@@ -24,6 +24,7 @@ SDL_Scancode ScancodeOf(int virtualKey)
     case VK_D: return SDL_SCANCODE_D;
     case VK_E: return SDL_SCANCODE_E;
     case VK_F: return SDL_SCANCODE_F;
+    case VK_M: return SDL_SCANCODE_M;
     case VK_S: return SDL_SCANCODE_S;
     case VK_RCONTROL: return SDL_SCANCODE_RCTRL;
     case VK_ESCAPE: return SDL_SCANCODE_ESCAPE;

@@ -16,6 +16,7 @@ enum VirtualKey : int {
     VK_D = 68,
     VK_E = 69,
     VK_F = 70,
+    VK_M = 77,
     VK_S = 83,
     VK_RCONTROL = 163,
     VK_ESCAPE = 0x1B,

@@ -4,6 +4,7 @@
 #include "play/Game.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
+#include "sound/Sound.h"
 
 namespace {
 
@@ -88,8 +89,19 @@ void RunArm(const Bomb& bomb, ArmDirection direction, int32_t reach, std::vector
     }
 }
 
-void RunBlast(const Bomb& bomb, std::vector<Square>& destroyed, platform::Surface* destination)
+// A bomb is heard going off once, in the first frame of its blast (or at its end, when no frame fell
+// within the blast).
+void SoundBlastOnce(Bomb& bomb)
 {
+    if (bomb.bBlastHeard)
+        return;
+    bomb.bBlastHeard = 1;
+    Sound_Play(Cue::Blast);
+}
+
+void RunBlast(Bomb& bomb, std::vector<Square>& destroyed, platform::Surface* destination)
+{
+    SoundBlastOnce(bomb);
     RunArm(bomb, kLeft, bomb.nPowerX, destroyed, destination);
     RunArm(bomb, kRight, bomb.nPowerX, destroyed, destination);
     RunArm(bomb, kUp, bomb.nPowerY, destroyed, destination);
@@ -103,6 +115,8 @@ void RunBlast(const Bomb& bomb, std::vector<Square>& destroyed, platform::Surfac
 void DropOnDestroyed(std::vector<Square>& destroyed)
 {
     GameMap& map = TheGame().m_GameMap;
+    if (!destroyed.empty())
+        Sound_Play(Cue::SquareBroken);
     for (const Square& square : destroyed) {
         const int32_t draw = map.m_nEatableCount > 0 ? std::rand() % map.m_nEatableCount : 0;
         map.m_ppGrid[square.row][square.column] = draw == 0 ? map.m_nBackgroundIndex : 100 + draw;
@@ -141,18 +155,27 @@ void LayBomb(BombList& list, uint32_t now, platform::Surface* destination)
     list.m_vtBomb.push_back(bomb);
     DrawOnSquare(BombStart, bomb.nRow, bomb.nColumn, destination);
     list.m_dwLayTime = now;
+    Sound_Play(Cue::BombLaid);
 }
 
 }  // namespace
 
 void Game::BlastCell(int32_t row, int32_t column)
 {
+    // Only a character in play is heard being hit: the second record with one human, or the computer
+    // opponent with two, stands unseen.
     for (Player& player : m_vtPlayer) {
-        if (player.m_nRow == row && player.m_nColumn == column)
+        if (player.m_nRow == row && player.m_nColumn == column) {
+            if (!player.m_bHit && (player.m_bMainPlayer || m_bTwoPlayer == 1))
+                Sound_Play(Cue::CharacterHit);
             player.m_bHit = 1;
+        }
     }
-    if (m_ComputerOpponent.m_nRow == row && m_ComputerOpponent.m_nColumn == column)
+    if (m_ComputerOpponent.m_nRow == row && m_ComputerOpponent.m_nColumn == column) {
+        if (!m_ComputerOpponent.m_bHit && m_bTwoPlayer == 0)
+            Sound_Play(Cue::CharacterHit);
         m_ComputerOpponent.m_bHit = 1;
+    }
 }
 
 bool BombList::UpdateBombs(platform::Surface* destination)
@@ -170,6 +193,7 @@ bool BombList::UpdateBombs(platform::Surface* destination)
             DrawLying(bomb, now, destination);
         } else if (age >= m_dwBombInterval + m_dwPowerInterval) {
             ended.push_back(i);
+            SoundBlastOnce(bomb);
             DropOnDestroyed(m_vtDestroy);
         } else {
             RunBlast(bomb, m_vtDestroy, destination);

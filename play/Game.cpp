@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
 #include "shell/Log.h"
+#include "sound/Sound.h"
 
 namespace {
 
@@ -200,15 +201,18 @@ bool Game::Game_Frame()
             m_nGameStatus = Playing;
             m_dwLastKeyTick = now;
             WriteLog("Game Start");
+            Sound_Play(Cue::GameStarted);
         } else if (m_nGameStatus == Playing && platform::IsKeyHeld(platform::VK_F3)) {
             m_nGameStatus = Paused;
             m_dwPauseTick = platform::GetTickCount();
             m_dwLastKeyTick = now;
             WriteLog("Game Pause");
+            Sound_Play(Cue::Paused);
         } else if (m_nGameStatus == Paused && platform::IsKeyHeld(platform::VK_F3)) {
             m_nGameStatus = Playing;
             m_dwLastKeyTick = now;
             WriteLog("Game Play");
+            Sound_Play(Cue::Resumed);
         }
 
         if (platform::IsKeyHeld(platform::VK_F1) && !GameStatus_Init()) {
@@ -269,6 +273,7 @@ bool Game::DecideResult()
         else
             return false;
         m_bResultDecided = true;
+        Sound_Play(aHit && bHit ? Cue::Drawn : Cue::Won);
     }
     m_nGameStatus = Over;
     return true;

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "shell/Log.h"
+#include "sound/Sound.h"
 
 namespace {
 
@@ -61,6 +62,9 @@ void PickUp(Player& player, const CellType& cell, int32_t& gridIndex, int32_t ba
         ++player.m_BombList.m_nPowerY;
         ++player.m_BombList.m_nPowerX;
     }
+    // the ground itself is eatable too: only a square that changes is heard
+    if (gridIndex != backgroundIndex)
+        Sound_Play(Cue::ItemPickedUp);
     gridIndex = backgroundIndex;
 }
 

@@ -15,6 +15,7 @@ struct Bomb {
     uint32_t dwChangeTick = 0;
     uint32_t dwChangeInterval = 0;
     uint8_t bAct = 1;
+    uint8_t bBlastHeard = 0;
 };
 
 struct Square {

@@ -7,6 +7,7 @@
 #include "shell/Log.h"
 #include "shell/PadBindings.h"
 #include "shell/Settings.h"
+#include "sound/Sound.h"
 
 namespace {
 
@@ -18,9 +19,19 @@ struct ScreenSize {
 
 constexpr int kInitFailedExitCode = 1;
 
+// M mutes and gives the sound back, once for each press.
+void WatchMuteKey(bool& wasHeld)
+{
+    const bool held = platform::IsKeyHeld(platform::VK_M);
+    if (held && !wasHeld)
+        Sound_ToggleMute();
+    wasHeld = held;
+}
+
 int RunMessageLoop(Game& game)
 {
     platform::Message message;
+    bool muteKeyHeld = false;
     for (;;) {
         BindPads(game);
         if (platform::PeekMessage(message)) {
@@ -29,6 +40,7 @@ int RunMessageLoop(Game& game)
             platform::DispatchMessage(message);
         }
         game.Game_Frame();
+        WatchMuteKey(muteKeyHeld);
     }
 }
 
@@ -97,7 +109,9 @@ int WinMain(const CommandLine& commandLine)
     // Without a game there is no quit message to take the exit code from.
     int exitCode = kInitFailedExitCode;
     if (game.Game_Init()) {
+        Sound_Init(settings.volume, settings.muted);
         exitCode = RunMessageLoop(game);
+        Sound_Free();
     } else {
         platform::MessageBox("Game init error", "Hint");
         WriteLog("Game_Init error");

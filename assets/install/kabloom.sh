@@ -8,7 +8,7 @@ if [ -w "$game" ]; then
 fi
 own="${XDG_DATA_HOME:-$HOME/.local/share}/kabloom"
 mkdir -p "$own"
-for entry in Config.xml map Image; do
+for entry in Config.xml map Image Sound; do
   ln -sfn "$game/$entry" "$own/$entry"
 done
 if ! cmp -s "$game/kabloom" "$own/kabloom"; then

@@ -19,6 +19,8 @@ press Control_R
 sleep 3.5  # the fuse and the blast
 shot over
 [ "$(result_pixels over)" -gt 30 ] || fail "no result text after the blast"
+peak=$(sound_peak)
+awk -v peak="$peak" 'BEGIN { exit !(peak > 0.3 && peak < 0.9) }' || fail "the game was not heard right: peak $peak"
 press Up 0.5
 shot still_over
 [ "$(diff_in over still_over 0 0 640 560)" -eq 0 ] || fail "the game went on after the result"

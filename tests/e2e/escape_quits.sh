@@ -40,6 +40,8 @@ first=$(printf '%s\n' "$run" | head -n 1 | tr -d '\r')
 [ "$first" = "Game begin" ] || fail "first line is '$first'"
 grep -q "Game_Init error" <<<"$run" && fail "the game did not start"
 grep -q "Escape is press" <<<"$run" || fail "no Escape line"
+# a machine without sound says so once
+[ "$(grep -c "^Sound off: " <<<"$run")" -le 1 ] || fail "more than one 'Sound off' line"
 hex() { od -An -tx1 | tr -d ' \n'; }
 [ "$(tail -c 11 "$log" | hex)" = "$(printf 'Game end\n\r\n' | hex)" ] || fail "the last line is not 'Game end'"
 echo "PASS"

@@ -38,6 +38,7 @@ prepare_folder() {
   cp "$GAME" "$WORK/kabloom"
   cp "$data/Config.xml" "$WORK/"
   cp -r "$data/Image" "$WORK/"
+  cp -r "$data/Sound" "$WORK/"
   mkdir "$WORK/map"
   cp "$data/map/classic.map" "$WORK/map/"
 }
@@ -45,9 +46,13 @@ prepare_folder() {
 # The game's command line, none unless a test sets it.
 GAME_ARGS=()
 
+# The game's sound goes into a file, whatever audio the machine has: the log then holds no "Sound off"
+# line, and the sound can be looked at.
+SOUND="$WORK/sound.raw"
 launch() {
   start_xvfb 800x600x24
   unset SDL_VIDEODRIVER
+  export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$SOUND"
   (cd "$WORK" && exec ./kabloom "${GAME_ARGS[@]}") &
   GAME_PID=$!
 }
@@ -109,6 +114,11 @@ diff_in() {
 # count_in SHOT X0 Y0 X1 Y1 RRGGBB: how many pixels have the colour.
 count_in() {
   "$PROBE" count "$WORK/$1.xwd" "$2" "$3" "$4" "$5" "$6"
+}
+
+# The loudest sample of the sound so far, from 0 to 1.
+sound_peak() {
+  sox -t raw -e floating-point -b 32 -r 44100 -c 2 "$SOUND" -n stat 2>&1 | awk '/^Maximum amplitude/ { print $3 }'
 }
 
 wait_for_end() {

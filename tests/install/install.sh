@@ -16,6 +16,7 @@ game="$prefix/lib/kabloom"
 [ -f "$game/Config.xml" ] || fail "no Config.xml beside the program"
 ls "$game"/map/*.map > /dev/null 2>&1 || fail "no maps"
 [ -f "$game/Image/panel.bmp" ] || fail "no pictures"
+[ -f "$game/Sound/blast.wav" ] || fail "no sounds"
 [ -x "$prefix/bin/kabloom" ] || fail "no launcher"
 entry="$prefix/share/applications/kabloom.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
@@ -32,11 +33,11 @@ code=0
 [ ! -e "$game/gamelog.txt" ] || fail "a refused command line started the game"
 
 # The game keeps running until Escape; three seconds show whether it started.
-SDL_VIDEODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 3 "$prefix/bin/kabloom" || [ $? -eq 124 ] || fail "the game ended early"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 3 "$prefix/bin/kabloom" || [ $? -eq 124 ] || fail "the game ended early"
 log="$game/gamelog.txt"
 [ -f "$log" ] || fail "no log beside the installed program"
 grep -q "Game begin" "$log" || fail "no 'Game begin' in the log"
-if grep -q "error" "$log"; then
+if grep -q "error\|Sound off" "$log"; then
   cat "$log" >&2
   fail "the installed game logged an error"
 fi

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/GameConfig.h"
+#include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
@@ -91,6 +92,46 @@ TEST_F(EntryTest, PadStartsPausesAndResumesThroughTheKeyGate)
     SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
     EXPECT_EQ(m_folder.LogMessages(), (Lines { "Game begin", "Game Start", "Game Pause", "Game Play",
                                                "Waiting: Escape is press", "WindowClose", "Game end\n" }));
+}
+
+TEST_F(EntryTest, ABrokenSoundIsOneLineAndTheGamePlaysOnSilently)
+{
+    testsupport::WriteGameData(m_folder);
+    m_folder.Write("Sound/blast.wav", "RIFF");
+    After(3, [this] { m_keys.Press(platform::VK_ESCAPE); });
+    EXPECT_EQ(WinMain(), 0);
+    EXPECT_EQ(m_folder.LogMessages(), (Lines { "Game begin", "Sound off: Sound/blast.wav is not a WAV file",
+                                               "Waiting: Escape is press", "WindowClose", "Game end\n" }));
+}
+
+TEST_F(EntryTest, MMutesAndGivesTheSoundBackOncePerPress)
+{
+    testsupport::WriteGameData(m_folder);
+    std::vector<bool> muted;
+    // one step of the script in the middle of the wait of every frame
+    m_clock.onIdle = [this, &muted, idles = 0]() mutable {
+        if (++idles % 30 != 15)
+            return;
+        const int frame = idles / 30;
+        if (frame == 2 || frame == 6)
+            m_keys.Press(platform::VK_M);
+        if (frame == 4 || frame == 7)
+            m_keys.Release(platform::VK_M);
+        if (frame >= 2 && frame <= 8)
+            muted.push_back(platform::IsAudioMuted());
+        if (frame == 8)
+            m_keys.Press(platform::VK_ESCAPE);
+    };
+    EXPECT_EQ(WinMain(), 0);
+    // seen in the waits of frames 2 to 8, before the loop looks at the keys: a held M mutes once, the
+    // next press gives the sound back
+    EXPECT_EQ(muted, (std::vector<bool> { false, true, true, true, true, false, false }));
+    EXPECT_EQ(m_folder.LogMessages(), (Lines { "Game begin", "Waiting: Escape is press", "WindowClose", "Game end\n" }));
+}
+
+int64_t IgnoreMessages(platform::Window*, uint32_t, uint64_t, int64_t)
+{
+    return 0;
 }
 
 TEST(WndProc, EscapeKeyAsksToCloseAndCloseAsksToQuit)

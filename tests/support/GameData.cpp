@@ -1,6 +1,11 @@
 #include "support/GameData.h"
 
+#include <cmath>
+#include <vector>
+
+#include "sound/Sound.h"
 #include "support/Bmp.h"
+#include "tools/wav/WavWriter.h"
 
 namespace testsupport {
 
@@ -25,6 +30,15 @@ std::string PlayerXml(const char* element, const char* prefix)
         xml += "=\"" + std::string(prefix) + name + ".bmp\"";
     }
     return xml + "/>\n";
+}
+
+// 20 ms of a quiet 440 Hz tone.
+std::string ShortTone()
+{
+    std::vector<float> samples(882);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 0.2f * std::sin(static_cast<float>(i) * 2.0f * 3.14159265f * 440.0f / 44100.0f);
+    return EncodeWav16(samples, 44100);
 }
 
 }  // namespace
@@ -83,6 +97,8 @@ void WriteGameData(const TempAppFolder& folder, const Timings& timings, const st
         folder.Write("Image/green" + std::string(kPictureNames[picture]) + ".bmp",
                      MakeSolidBmp24(40, 80, colours::GreenPicture(picture)));
     }
+    for (int cue = 0; cue < kCueCount; ++cue)
+        folder.Write("Sound/" + std::string(SoundFileOf(static_cast<Cue>(cue))), ShortTone());
     if (!mapText.empty())
         folder.Write("map/only.map", mapText);
 }

@@ -39,7 +39,8 @@ std::string OpenFieldMap();
 // The Config.xml of the test data, with the timings given.
 std::string TestConfigXml(const Timings& timings = {});
 
-// Writes Config.xml, all pictures into Image/ and, unless `mapText` is empty, map/only.map.
+// Writes Config.xml, all pictures into Image/, a short tone for every sound into Sound/ and, unless
+// `mapText` is empty, map/only.map.
 void WriteGameData(const TempAppFolder& folder, const Timings& timings = {},
                    const std::string& mapText = OpenFieldMap());
 
