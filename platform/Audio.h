@@ -31,7 +31,7 @@ void SetAudioVolume(int volume);
 void SetAudioMuted(bool muted);
 bool IsAudioMuted();
 
-// How many frames the mixer has put out since it opened.
+// How many frames the mixer has put out since it last opened (kept after it closes).
 uint64_t MixedFrames();
 
 // Whether the bytes are a WAV file the game plays: 8- or 16-bit PCM, one or two channels, a sane rate,

@@ -100,8 +100,8 @@ protected:
     // Closes the mixer and reads what it put out.
     void Finish()
     {
-        const uint64_t mixed = MixedFrames();
         Sound_Free();
+        const uint64_t mixed = MixedFrames();  // final once the mixer is closed
         std::ifstream in(folder.PathOf("output.raw"), std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         m_output.resize(bytes.size() / (2 * sizeof(float)));
