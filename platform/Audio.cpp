@@ -141,15 +141,22 @@ void CloseAudio()
 {
     if (!g_open)
         return;
-    Mix_HaltChannel(-1);
+    FreeSounds();
     Mix_SetPostMix(nullptr, nullptr);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_open = false;
+}
+
+void FreeSounds()
+{
+    if (!g_open)
+        return;
+    Mix_HaltChannel(-1);
     for (Mix_Chunk* sound : g_sounds)
         Mix_FreeChunk(sound);
     g_sounds.clear();
     g_starts.clear();
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    g_open = false;
 }
 
 bool IsAudioOpen()

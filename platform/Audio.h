@@ -15,6 +15,8 @@ constexpr int kAudioRate = 44100;
 bool OpenAudio(std::string& reason);
 // Stops every sound, frees them and closes the mixer and the device.
 void CloseAudio();
+// Stops and frees every sound; the mixer stays open.
+void FreeSounds();
 bool IsAudioOpen();
 
 // Loads a WAV file (checked by CheckWav first) and returns its number, counting from 0 in the order

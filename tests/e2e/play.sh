@@ -8,6 +8,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kabloom-e2e-XXXXXX")
 LOG="$WORK/gamelog.txt"
+# The game's sound goes into a file, whatever audio the machine has: the log then holds no "Sound off"
+# line, and the sound can be looked at.
+SOUND="$WORK/sound.raw"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$SOUND"
 trap 'kill "${GAME_PID:-}" 2>/dev/null || true; kill_xvfb; rm -rf "$WORK"' EXIT
 
 fail() {
@@ -46,13 +50,9 @@ prepare_folder() {
 # The game's command line, none unless a test sets it.
 GAME_ARGS=()
 
-# The game's sound goes into a file, whatever audio the machine has: the log then holds no "Sound off"
-# line, and the sound can be looked at.
-SOUND="$WORK/sound.raw"
 launch() {
   start_xvfb 800x600x24
   unset SDL_VIDEODRIVER
-  export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$SOUND"
   (cd "$WORK" && exec ./kabloom "${GAME_ARGS[@]}") &
   GAME_PID=$!
 }
