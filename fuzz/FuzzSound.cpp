@@ -2,8 +2,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <SDL.h>
-
 #include "FuzzSupport.h"
 #include "platform/Audio.h"
 
@@ -11,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::string path = fuzzsupport::AppFolder() + "/sound.wav";
     static const bool open = [] {
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string reason;
         return platform::OpenAudio(reason);
     }();
