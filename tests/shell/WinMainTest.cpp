@@ -129,11 +129,6 @@ TEST_F(EntryTest, MMutesAndGivesTheSoundBackOncePerPress)
     EXPECT_EQ(m_folder.LogMessages(), (Lines { "Game begin", "Waiting: Escape is press", "WindowClose", "Game end\n" }));
 }
 
-int64_t IgnoreMessages(platform::Window*, uint32_t, uint64_t, int64_t)
-{
-    return 0;
-}
-
 TEST(WndProc, EscapeKeyAsksToCloseAndCloseAsksToQuit)
 {
     testsupport::TempAppFolder folder;
