@@ -138,6 +138,8 @@ std::string FindMapFile(const std::string& name)
 std::string UsageText()
 {
     const std::string folder = GetAppFolder();
+    std::string settings = SettingsPath();
+    settings.append(settings.empty() ? "no settings file: neither XDG_CONFIG_HOME nor HOME is set" : " (when it exists)");
     std::string text =
         "Usage: kabloom [OPTION]...\n"
         "A two-player bomb-laying maze game.\n"
@@ -164,7 +166,7 @@ std::string UsageText()
         "\n"
         "Files:\n"
         "  reads  " + folder + "/Config.xml, " + folder + "/map/, " + folder + "/Image/\n"
-        "         " + SettingsPath() + " (when it exists)\n"
+        "         " + settings + "\n"
         "  writes " + folder + "/gamelog.txt, " + folder + "/result.dat\n";
     return text;
 }
