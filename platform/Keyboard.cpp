@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/Gamepad.h"
+#include "platform/SdlKeys.h"
 
 namespace platform {
 
@@ -13,27 +14,49 @@ namespace {
 ScriptedKeyboard* g_scriptedKeyboard = nullptr;
 KeyMap g_keyMap;
 
+// Every key with a virtual-key number of its own: the key of the keyboard whose state holds it, and
+// the key code its presses arrive with. The keys the game reads are held by their own key; the
+// others arrive as presses only. Right Ctrl is held as itself but, like Left Ctrl, pressed as Ctrl.
+struct KeyRow {
+    int virtualKey;
+    SDL_Scancode heldBy;
+    SDL_Keycode pressedAs;
+};
+constexpr KeyRow kKeyTable[] = {
+    { VK_SPACE, SDL_SCANCODE_SPACE, SDLK_SPACE },
+    { VK_LEFT, SDL_SCANCODE_LEFT, SDLK_LEFT },
+    { VK_UP, SDL_SCANCODE_UP, SDLK_UP },
+    { VK_RIGHT, SDL_SCANCODE_RIGHT, SDLK_RIGHT },
+    { VK_DOWN, SDL_SCANCODE_DOWN, SDLK_DOWN },
+    { VK_D, SDL_SCANCODE_D, SDLK_d },
+    { VK_E, SDL_SCANCODE_E, SDLK_e },
+    { VK_F, SDL_SCANCODE_F, SDLK_f },
+    { VK_M, SDL_SCANCODE_M, SDLK_m },
+    { VK_S, SDL_SCANCODE_S, SDLK_s },
+    { VK_RCONTROL, SDL_SCANCODE_RCTRL, SDLK_UNKNOWN },
+    { VK_ESCAPE, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE },
+    { VK_F1, SDL_SCANCODE_F1, SDLK_F1 },
+    { VK_F2, SDL_SCANCODE_F2, SDLK_F2 },
+    { VK_F3, SDL_SCANCODE_F3, SDLK_F3 },
+    { VK_F4, SDL_SCANCODE_F4, SDLK_F4 },
+    { VK_BACK, SDL_SCANCODE_UNKNOWN, SDLK_BACKSPACE },
+    { VK_TAB, SDL_SCANCODE_UNKNOWN, SDLK_TAB },
+    { VK_RETURN, SDL_SCANCODE_UNKNOWN, SDLK_RETURN },
+    { VK_SHIFT, SDL_SCANCODE_UNKNOWN, SDLK_LSHIFT },
+    { VK_SHIFT, SDL_SCANCODE_UNKNOWN, SDLK_RSHIFT },
+    { VK_CONTROL, SDL_SCANCODE_UNKNOWN, SDLK_LCTRL },
+    { VK_CONTROL, SDL_SCANCODE_UNKNOWN, SDLK_RCTRL },
+    { VK_MENU, SDL_SCANCODE_UNKNOWN, SDLK_LALT },
+    { VK_MENU, SDL_SCANCODE_UNKNOWN, SDLK_RALT },
+};
+
 SDL_Scancode ScancodeOf(int virtualKey)
 {
-    switch (virtualKey) {
-    case VK_SPACE: return SDL_SCANCODE_SPACE;
-    case VK_LEFT: return SDL_SCANCODE_LEFT;
-    case VK_UP: return SDL_SCANCODE_UP;
-    case VK_RIGHT: return SDL_SCANCODE_RIGHT;
-    case VK_DOWN: return SDL_SCANCODE_DOWN;
-    case VK_D: return SDL_SCANCODE_D;
-    case VK_E: return SDL_SCANCODE_E;
-    case VK_F: return SDL_SCANCODE_F;
-    case VK_M: return SDL_SCANCODE_M;
-    case VK_S: return SDL_SCANCODE_S;
-    case VK_RCONTROL: return SDL_SCANCODE_RCTRL;
-    case VK_ESCAPE: return SDL_SCANCODE_ESCAPE;
-    case VK_F1: return SDL_SCANCODE_F1;
-    case VK_F2: return SDL_SCANCODE_F2;
-    case VK_F3: return SDL_SCANCODE_F3;
-    case VK_F4: return SDL_SCANCODE_F4;
-    default: return SDL_SCANCODE_UNKNOWN;
+    for (const KeyRow& row : kKeyTable) {
+        if (row.virtualKey == virtualKey)
+            return row.heldBy;
     }
+    return SDL_SCANCODE_UNKNOWN;
 }
 
 int MappedKeyOf(int virtualKey)
@@ -42,6 +65,24 @@ int MappedKeyOf(int virtualKey)
 }
 
 }  // namespace
+
+uint64_t VirtualKeyOfPress(SDL_Keycode key)
+{
+    if (key != SDLK_UNKNOWN) {
+        for (const KeyRow& row : kKeyTable) {
+            if (row.pressedAs == key)
+                return static_cast<uint64_t>(row.virtualKey);
+        }
+    }
+    // Letters, digits and function keys beyond the table keep their order.
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<uint64_t>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<uint64_t>('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return static_cast<uint64_t>(VK_F1 + (key - SDLK_F1));
+    return static_cast<uint32_t>(key);
+}
 
 int KeyFromName(const std::string& name)
 {

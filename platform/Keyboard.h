@@ -24,6 +24,13 @@ enum VirtualKey : int {
     VK_F2 = 0x71,
     VK_F3 = 0x72,
     VK_F4 = 0x73,
+    // Keys the game only ever receives as key presses, never asks whether they are held.
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_MENU = 0x12,
 };
 
 // The keys of the keyboard are named as SDL names them ("Up", "Space", "Right Ctrl", "A") and numbered

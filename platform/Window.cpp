@@ -8,8 +8,8 @@
 #include <deque>
 #include <vector>
 
-#include "platform/Keyboard.h"
 #include "platform/SdlGamepad.h"
+#include "platform/SdlKeys.h"
 #include "platform/SdlWindow.h"
 
 namespace platform {
@@ -24,13 +24,6 @@ public:
 };
 
 namespace {
-
-constexpr uint64_t VK_BACK = 0x08;
-constexpr uint64_t VK_TAB = 0x09;
-constexpr uint64_t VK_RETURN = 0x0D;
-constexpr uint64_t VK_SHIFT = 0x10;
-constexpr uint64_t VK_CONTROL = 0x11;
-constexpr uint64_t VK_MENU = 0x12;
 
 // Where the driver cannot sleep until an event arrives, the wait looks at the input this often (ms).
 constexpr uint32_t kPolledWaitStep = 4;
@@ -49,32 +42,6 @@ Window* WindowOfId(uint32_t id)
             return window;
     }
     return g_windows.empty() ? nullptr : g_windows.front();
-}
-
-// Keys carry the virtual-key numbers the game knows; a key without one carries its SDL key code.
-uint64_t VirtualKeyOf(SDL_Keycode key)
-{
-    if (key >= SDLK_a && key <= SDLK_z)
-        return static_cast<uint64_t>('A' + (key - SDLK_a));
-    if (key >= SDLK_0 && key <= SDLK_9)
-        return static_cast<uint64_t>('0' + (key - SDLK_0));
-    if (key >= SDLK_F1 && key <= SDLK_F12)
-        return static_cast<uint64_t>(VK_F1 + (key - SDLK_F1));
-    switch (key) {
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_RETURN: return VK_RETURN;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
-    default: return static_cast<uint32_t>(key);
-    }
 }
 
 // Events taken off the window system's queue while the frame wait slept, in the order they came;
@@ -118,7 +85,7 @@ void PumpEvents()
         case SDL_KEYDOWN:
             if (Window* window = WindowOfId(event.key.windowID)) {
                 if (!IsWindowModeKey(event.key))
-                    PostMessage(window, WM_KEYDOWN, VirtualKeyOf(event.key.keysym.sym), 0);
+                    PostMessage(window, WM_KEYDOWN, VirtualKeyOfPress(event.key.keysym.sym), 0);
                 else if (!event.key.repeat)
                     SwitchWindowMode(window->sdlWindow, window->width, window->height);
             }

@@ -120,7 +120,10 @@ TEST_F(WindowTest, KeyPressesArriveAsVirtualKeys)
         SDL_Keycode key;
         uint64_t virtualKey;
     } cases[] = { { SDLK_ESCAPE, 0x1B }, { SDLK_F1, 0x70 }, { SDLK_F4, 0x73 }, { SDLK_e, 'E' },
-                  { SDLK_LEFT, VK_LEFT }, { SDLK_DOWN, VK_DOWN }, { SDLK_SPACE, VK_SPACE } };
+                  { SDLK_LEFT, VK_LEFT }, { SDLK_DOWN, VK_DOWN }, { SDLK_SPACE, VK_SPACE }, { SDLK_z, 'Z' },
+                  { SDLK_7, '7' },       { SDLK_F12, 0x7B },    { SDLK_RCTRL, 0x11 },  { SDLK_LALT, 0x12 },
+                  { SDLK_RSHIFT, 0x10 }, { SDLK_BACKSPACE, 0x08 }, { SDLK_TAB, 0x09 },
+                  { SDLK_KP_4, static_cast<uint64_t>(SDLK_KP_4) }, { SDLK_UNKNOWN, 0 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.virtualKey);
         SDL_Event event {};
