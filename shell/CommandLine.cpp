@@ -160,7 +160,7 @@ std::string UsageText()
                 KeyNames(seat) + "\n";
     text +=
         "  (the settings file may name other keys)\n"
-        "  F11 or Alt+Enter switch between a window and full screen\n"
+        "  F11 or Alt+Enter switch between a window and full screen, M mutes and gives the sound back\n"
         "  Game pads: the first drives red, the second green; the D-pad or the left stick walks, the\n"
         "  south button lays a bomb, Start starts and pauses, Back starts a new game on a new map\n"
         "\n"

@@ -20,8 +20,8 @@ constexpr size_t kMaxShownValue = 40;
 constexpr int kMaxVolume = 100;
 constexpr uintmax_t kMaxFileSize = 65536;  // a settings file is a few hundred bytes
 
-// Escape and the function keys belong to the game and the window, whatever the bindings.
-constexpr std::array<const char*, 6> kGameKeys { "Escape", "F1", "F2", "F3", "F4", "F11" };
+// Escape, the function keys and M belong to the game, the window and the sound, whatever the bindings.
+constexpr std::array<const char*, 7> kGameKeys { "Escape", "F1", "F2", "F3", "F4", "F11", "M" };
 
 // A value of the file as the log shows it: printable ASCII only, and not too long.
 std::string Shown(const toml::node& node)
@@ -279,7 +279,7 @@ std::string DefaultSettingsText()
         "\n"
         "# The keys of each player, named as SDL names them: \"Up\", \"Space\", \"Left Ctrl\", \"Right Ctrl\",\n"
         "# \"Left Alt\", \"Return\", \"Tab\", \"A\" to \"Z\", \"0\" to \"9\", \"Keypad 0\", \"Keypad Enter\" ...\n"
-        "# Escape and F1 to F4 belong to the game, and F11 to the window; they cannot be bound.\n";
+        "# Escape and F1 to F4 belong to the game, F11 to the window and M to the sound; they cannot be bound.\n";
     for (const Seat& seat : kSeats) {
         text += "\n";
         text += seat.twoPlayers ? "# Two players at one keyboard.\n" : "# One player against the computer, which plays green.\n";

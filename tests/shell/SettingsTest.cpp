@@ -166,6 +166,8 @@ TEST_F(SettingsTest, BadOrUnknownEntryLogsOneLineAndKeepsTheDefault)
         { "[keys.two_players.green]\nup = \"\"\n", "Settings: keys.two_players.green.up = \"\" names no key, using \"E\"" },
         { "[keys.against_computer.red]\nbomb = \"F2\"\n",
           "Settings: keys.against_computer.red.bomb = \"F2\" is a key of the game itself, using \"Space\"" },
+        { "[keys.two_players.green]\nup = \"m\"\n",
+          "Settings: keys.two_players.green.up = \"m\" is a key of the game itself, using \"E\"" },
         { "[keys.two_players.red]\nup = \"escape\"\n",
           "Settings: keys.two_players.red.up = \"escape\" is a key of the game itself, using \"Up\"" },
         { "[keys.against_computer.green]\nbomb = \"A\"\n", "Settings: unknown entry keys.against_computer.green, ignored" },
