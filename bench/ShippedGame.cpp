@@ -12,7 +12,7 @@ std::string CopyShippedData(const std::string& name)
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    for (const char* item : { "Config.xml", "map", "Image" })
+    for (const char* item : { "Config.xml", "map", "Image", "Sound" })
         std::filesystem::copy(std::filesystem::path(KABLOOM_DATA_DIR) / item, folder / item,
                               std::filesystem::copy_options::recursive);
     return folder.string();
