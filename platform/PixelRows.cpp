@@ -1,5 +1,7 @@
 #include "platform/PixelRows.h"
 
+#include <algorithm>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define KABLOOM_WIDE_PIXEL_PATHS 1
@@ -18,6 +20,12 @@ void CopyRowsKeyedPlain(uint32_t* dest, ptrdiff_t destPitch, const uint32_t* sou
             dest[x] = pixel != key ? pixel : dest[x];
         }
     }
+}
+
+void FillRowsPlain(uint32_t* dest, ptrdiff_t pitch, size_t width, size_t rows, uint32_t color)
+{
+    for (size_t y = 0; y < rows; ++y, dest += pitch)
+        std::fill_n(dest, width, color);
 }
 
 void ScaleRowPlain(uint32_t* dest, const uint32_t* source, const int32_t* columns, size_t width)
@@ -45,6 +53,20 @@ __attribute__((target("avx2"))) void CopyRowsKeyedWide(uint32_t* dest, ptrdiff_t
             const uint32_t pixel = source[x];
             dest[x] = pixel != key ? pixel : dest[x];
         }
+    }
+}
+
+__attribute__((target("avx2"))) void FillRowsWide(uint32_t* dest, ptrdiff_t pitch, size_t width, size_t rows,
+                                                  uint32_t color)
+{
+    const __m256i colors = _mm256_set1_epi32(static_cast<int>(color));
+    const size_t wide = width & ~size_t { 7 };
+    for (size_t y = 0; y < rows; ++y, dest += pitch) {
+        size_t x = 0;
+        for (; x < wide; x += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + x), colors);
+        for (; x < width; ++x)
+            dest[x] = color;
     }
 }
 
@@ -80,6 +102,7 @@ bool ProcessorHasAvx2()
 struct Paths {
     decltype(&CopyRowsKeyedPlain) copyRowsKeyed = &CopyRowsKeyedPlain;
     decltype(&ScaleRowPlain) scaleRow = &ScaleRowPlain;
+    decltype(&FillRowsPlain) fillRows = &FillRowsPlain;
 };
 
 Paths ChoosePaths(bool wide)
@@ -89,6 +112,7 @@ Paths ChoosePaths(bool wide)
     if (wide && ProcessorHasAvx2()) {
         paths.copyRowsKeyed = &CopyRowsKeyedWide;
         paths.scaleRow = &ScaleRowWide;
+        paths.fillRows = &FillRowsWide;
     }
 #else
     (void)wide;
@@ -104,6 +128,16 @@ void CopyRowsKeyed(uint32_t* dest, ptrdiff_t destPitch, const uint32_t* source, 
                    size_t width, size_t rows, uint32_t key)
 {
     g_paths.copyRowsKeyed(dest, destPitch, source, sourcePitch, width, rows, key);
+}
+
+void FillRows(uint32_t* dest, ptrdiff_t pitch, size_t width, size_t rows, uint32_t color)
+{
+    g_paths.fillRows(dest, pitch, width, rows, color);
+}
+
+bool HoldsColor(const uint32_t* pixels, size_t count, uint32_t color)
+{
+    return std::find(pixels, pixels + count, color) != pixels + count;
 }
 
 void ScaleRow(uint32_t* dest, const uint32_t* source, const int32_t* columns, size_t width)

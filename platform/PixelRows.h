@@ -14,6 +14,12 @@ namespace platform {
 void CopyRowsKeyed(uint32_t* dest, ptrdiff_t destPitch, const uint32_t* source, ptrdiff_t sourcePitch,
                    size_t width, size_t rows, uint32_t key);
 
+// Sets `rows` rows of `width` pixels to the colour. The pitch is in pixels.
+void FillRows(uint32_t* dest, ptrdiff_t pitch, size_t width, size_t rows, uint32_t color);
+
+// Whether any of the pixels has the colour.
+bool HoldsColor(const uint32_t* pixels, size_t count, uint32_t color);
+
 // dest[i] = source[columns[i]] for every i below width.
 void ScaleRow(uint32_t* dest, const uint32_t* source, const int32_t* columns, size_t width);
 

@@ -61,15 +61,9 @@ void ForEachVisiblePart(const Rect& dest, const Rect& bounds, const std::vector<
 
 void FillPart(Surface& surface, const Rect& part, uint32_t color)
 {
-    const size_t pitch = static_cast<size_t>(surface.Width());
-    const size_t width = static_cast<size_t>(part.right - part.left);
-    uint32_t* row = surface.Pixels() + static_cast<size_t>(part.top) * pitch + part.left;
-    if (width == pitch) {
-        std::fill_n(row, width * static_cast<size_t>(part.bottom - part.top), color);
-        return;
-    }
-    for (int32_t y = part.top; y < part.bottom; ++y, row += pitch)
-        std::fill_n(row, width, color);
+    const ptrdiff_t pitch = surface.Width();
+    uint32_t* row = surface.Pixels() + part.top * pitch + part.left;
+    FillRows(row, pitch, static_cast<size_t>(part.right - part.left), static_cast<size_t>(part.bottom - part.top), color);
 }
 
 // Copies the source pixels that land on part; (sourceX, sourceY) is the source pixel for the top
@@ -161,12 +155,22 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
     // Pictures are copied at their own size; nothing is stretched.
     if (WidthOf(from) != WidthOf(dest) || HeightOf(from) != HeightOf(dest))
         return DDERR_INVALIDPARAMS;
-    const bool keyed = (flags & DDBLT_KEYSRC) && source->m_hasColorKey;
+    // A picture without a pixel of its key colour is copied as it is.
+    const bool keyed = (flags & DDBLT_KEYSRC) && source->m_hasColorKey && source->HoldsKeyColor();
     ForEachVisiblePart(dest, bounds, clipRects, [&](const Rect& part) {
         CopyPart(*this, *source, from.left + (part.left - dest.left), from.top + (part.top - dest.top), part, keyed,
                  source->m_colorKey);
     });
     return DD_OK;
+}
+
+bool Surface::HoldsKeyColor() const
+{
+    if (!m_keyScanned) {
+        m_holdsKeyColor = HoldsColor(m_pixels.data(), m_pixels.size(), m_colorKey);
+        m_keyScanned = true;
+    }
+    return m_holdsKeyColor;
 }
 
 Result Surface::Lock(const Rect* rect, SurfaceDesc* desc, uint32_t, void*)
@@ -185,6 +189,7 @@ Result Surface::Lock(const Rect* rect, SurfaceDesc* desc, uint32_t, void*)
     desc->surface = m_pixels.data() + static_cast<size_t>(area.top) * m_width + area.left;
     desc->caps = m_isPrimary ? DDSCAPS_PRIMARYSURFACE : DDSCAPS_OFFSCREENPLAIN;
     m_drawnOnSinceShown = m_isPrimary;
+    m_keyScanned = false;
     m_locked = true;
     return DD_OK;
 }
@@ -204,6 +209,7 @@ Result Surface::SetColorKey(uint32_t flags, uint32_t lowColor, uint32_t highColo
         return DDERR_INVALIDPARAMS;
     m_hasColorKey = true;
     m_colorKey = lowColor;
+    m_keyScanned = false;
     return DD_OK;
 }
 

@@ -128,6 +128,7 @@ public:
     uint32_t* Pixels()
     {
         m_drawnOnSinceShown = m_isPrimary;
+        m_keyScanned = false;
         return m_pixels.data();
     }
     const uint32_t* Pixels() const { return m_pixels.data(); }
@@ -136,6 +137,7 @@ public:
 private:
     friend class Device;
     bool IsLost() const;
+    bool HoldsKeyColor() const;
 
     Device* m_device;
     int32_t m_width;
@@ -143,6 +145,8 @@ private:
     std::vector<uint32_t> m_pixels;
     bool m_hasColorKey = false;
     uint32_t m_colorKey = 0;
+    mutable bool m_keyScanned = false;     // whether m_holdsKeyColor is known for the pixels as they are
+    mutable bool m_holdsKeyColor = false;
     bool m_locked = false;
     Ref<Clipper> m_clipper;
     Ref<Surface> m_backBuffer;  // of a primary surface with a presentation chain

@@ -3,10 +3,12 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Surface.h"
 
@@ -52,6 +54,15 @@ bool FindChineseFont(FontFile& found)
 
 TextProblem g_problem = TextProblem::None;
 
+// How much of each pixel of a text the glyphs cover, 0 to 255.
+struct Coverage {
+    bool rendered = false;
+    std::string utf8;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> alpha;
+};
+
 // The text font and the GBK converter, opened at the first text and kept for the process.
 class TextTools {
 public:
@@ -83,6 +94,20 @@ public:
 
     TTF_Font* Font() const { return m_font; }
 
+    // The coverage of a text's glyphs, rendered once and kept for the texts drawn most lately (a
+    // frame draws the same few texts again and again).
+    const Coverage* CoverageOf(const std::string& utf8)
+    {
+        for (const Coverage& coverage : m_recent) {
+            if (coverage.rendered && coverage.utf8 == utf8)
+                return &coverage;
+        }
+        Coverage& slot = m_recent[m_nextSlot];
+        m_nextSlot = (m_nextSlot + 1) % m_recent.size();
+        slot.rendered = Render(utf8, slot);
+        return slot.rendered ? &slot : nullptr;
+    }
+
     // GBK bytes as UTF-8; a byte sequence that is not GBK shows as '?'.
     bool ToUtf8(const char* gbk, size_t length, std::string& utf8)
     {
@@ -112,6 +137,34 @@ public:
     }
 
 private:
+    bool Render(const std::string& utf8, Coverage& coverage) const
+    {
+        const SDL_Color white{ 255, 255, 255, 255 };
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(m_font, utf8.c_str(), white);
+        if (rendered == nullptr)
+            return false;
+        SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rendered);
+        if (glyphs == nullptr)
+            return false;
+        SDL_LockSurface(glyphs);
+        coverage.utf8 = utf8;
+        coverage.width = glyphs->w;
+        coverage.height = glyphs->h;
+        coverage.alpha.resize(static_cast<size_t>(glyphs->w) * static_cast<size_t>(glyphs->h));
+        for (int32_t gy = 0; gy < glyphs->h; ++gy) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyphs->pixels) +
+                                                                static_cast<ptrdiff_t>(gy) * glyphs->pitch);
+            for (int32_t gx = 0; gx < glyphs->w; ++gx)
+                coverage.alpha[static_cast<size_t>(gy) * glyphs->w + gx] = static_cast<uint8_t>(row[gx] >> 24);
+        }
+        SDL_UnlockSurface(glyphs);
+        SDL_FreeSurface(glyphs);
+        return true;
+    }
+
+    std::array<Coverage, 16> m_recent;
+    size_t m_nextSlot = 0;
     iconv_t m_converter = reinterpret_cast<iconv_t>(-1);
     bool m_ttfStarted = false;
     TTF_Font* m_font = nullptr;
@@ -135,21 +188,16 @@ uint32_t Blend(uint32_t under, Rgb colour, uint32_t alpha)
 }
 
 // Lays the glyphs' coverage over the surface in the colour, clipped to the surface.
-void BlendGlyphs(Surface& surface, const SDL_Surface& glyphs, int32_t x, int32_t y, Rgb colour)
+void BlendGlyphs(Surface& surface, const Coverage& glyphs, int32_t x, int32_t y, Rgb colour)
 {
-    for (int32_t gy = 0; gy < glyphs.h; ++gy) {
-        const int32_t sy = y + gy;
-        if (sy < 0 || sy >= surface.Height())
-            continue;
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyphs.pixels) +
-                                                            static_cast<ptrdiff_t>(gy) * glyphs.pitch);
-        uint32_t* target = surface.Pixels() + static_cast<ptrdiff_t>(sy) * surface.Width();
-        for (int32_t gx = 0; gx < glyphs.w; ++gx) {
-            const int32_t sx = x + gx;
-            const uint32_t alpha = row[gx] >> 24;
-            if (sx < 0 || sx >= surface.Width() || alpha == 0)
-                continue;
-            target[sx] = Blend(target[sx], colour, alpha);
+    const int32_t left = std::max(0, -x);
+    const int32_t right = std::min(glyphs.width, surface.Width() - x);
+    for (int32_t gy = std::max(0, -y); gy < std::min(glyphs.height, surface.Height() - y); ++gy) {
+        const uint8_t* row = glyphs.alpha.data() + static_cast<ptrdiff_t>(gy) * glyphs.width;
+        uint32_t* target = surface.Pixels() + static_cast<ptrdiff_t>(y + gy) * surface.Width() + x;
+        for (int32_t gx = left; gx < right; ++gx) {
+            if (row[gx] != 0)
+                target[gx] = Blend(target[gx], colour, row[gx]);
         }
     }
 }
@@ -183,20 +231,12 @@ bool TextContext::TextOut(int32_t x, int32_t y, const char* gbkText, int32_t len
     std::string utf8;
     if (!tools.ToUtf8(gbkText, static_cast<size_t>(length), utf8))
         return false;
-    const SDL_Color white{ 255, 255, 255, 255 };
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(tools.Font(), utf8.c_str(), white);
-    if (rendered == nullptr)
-        return false;
-    SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(rendered);
+    const Coverage* glyphs = tools.CoverageOf(utf8);
     if (glyphs == nullptr)
         return false;
-    SDL_LockSurface(glyphs);
     if (m_bkMode == OPAQUE)
-        FillBox(*m_surface, x, y, glyphs->w, glyphs->h, kOpaqueBackground);
+        FillBox(*m_surface, x, y, glyphs->width, glyphs->height, kOpaqueBackground);
     BlendGlyphs(*m_surface, *glyphs, x, y, m_color);
-    SDL_UnlockSurface(glyphs);
-    SDL_FreeSurface(glyphs);
     return true;
 }
 

@@ -89,3 +89,72 @@ TEST(PixelPathsTest, WideAndPlainRowScalingGiveTheSamePixels)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PixelPathsTest, WideAndPlainFillsGiveTheSamePixels)
+{
+    if (!HasWidePixelPaths())
+        GTEST_SKIP() << "this processor has no AVX2";
+    for (const Rect rect : { Rect { 0, 0, 800, 600 }, Rect { 3, 5, 10, 6 }, Rect { 795, 590, 805, 610 }, Rect { -4, 100, 9, 117 } }) {
+        std::vector<uint32_t> results[2];
+        for (const bool wide : { false, true }) {
+            UseWidePixelPaths(wide);
+            Ref<Surface> screen(new Surface(nullptr, 800, 600));
+            Ref<Clipper> clipper(new Clipper);
+            EXPECT_EQ(clipper->SetClipList({ { 0, 0, 800, 600 } }, 0), DD_OK);
+            EXPECT_EQ(screen->SetClipper(clipper.Get()), DD_OK);
+            BltFx fx;
+            fx.size = kBltFxSize;
+            fx.fillColor = 0x00123456;
+            EXPECT_EQ(screen->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+            results[wide] = { screen->Pixels(), screen->Pixels() + 800 * 600 };
+        }
+        UseWidePixelPaths(true);
+        EXPECT_EQ(results[0], results[1]) << rect.left << "," << rect.top;
+    }
+}
+
+// A picture without a pixel of its key colour is copied as it is; once a key pixel is drawn into it,
+// however that happens, the key holds again.
+TEST(PixelPathsTest, KeyDrawnIntoAPictureLaterStillLeavesItsPixelOut)
+{
+    const struct {
+        const char* how;
+        void (*draw)(Surface& picture);
+    } ways[] = {
+        { "through Pixels", [](Surface& picture) { picture.Pixels()[5] = 0; } },
+        { "through Lock", [](Surface& picture) {
+              SurfaceDesc desc;
+              desc.size = kSurfaceDescSize;
+              ASSERT_EQ(picture.Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+              static_cast<uint32_t*>(desc.surface)[5] = 0;
+              ASSERT_EQ(picture.Unlock(nullptr), DD_OK);
+          } },
+        { "by a fill", [](Surface& picture) {
+              BltFx fx;
+              fx.size = kBltFxSize;
+              const Rect pixel { 5, 0, 6, 1 };
+              ASSERT_EQ(picture.Blt(&pixel, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+          } },
+        { "by a new key colour", [](Surface& picture) { ASSERT_EQ(picture.SetColorKey(DDCKEY_SRCBLT, 7, 7), DD_OK); } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        Ref<Surface> picture(new Surface(nullptr, 8, 1));
+        for (uint32_t x = 0; x < 8; ++x)
+            picture->Pixels()[x] = x == 5 ? 7 : 0x00FFFFFF;
+        ASSERT_EQ(picture->SetColorKey(DDCKEY_SRCBLT, 0, 0), DD_OK);
+        Ref<Surface> screen(new Surface(nullptr, 8, 1));
+        ASSERT_EQ(screen->Blt(nullptr, picture.Get(), nullptr, DDBLT_KEYSRC, nullptr), DD_OK);
+        EXPECT_EQ(screen->PixelAt(5, 0), 7u);
+        way.draw(*picture.Get());
+        for (uint32_t x = 0; x < 8; ++x)
+            screen->Pixels()[x] = 0x00111111;
+        ASSERT_EQ(screen->Blt(nullptr, picture.Get(), nullptr, DDBLT_KEYSRC, nullptr), DD_OK);
+        EXPECT_EQ(screen->PixelAt(5, 0), 0x00111111u);
+        EXPECT_EQ(screen->PixelAt(4, 0), 0x00FFFFFFu);
+    }
+}
+
+}  // namespace
