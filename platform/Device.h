@@ -15,8 +15,8 @@ namespace platform {
 // back buffer and for off-screen surfaces, and for a clipper that holds the back buffer's clip list.
 // The mode's size is the picture's size only: the screen itself never changes mode.
 
-// Set-up flags, with the values the game has always passed; they are accepted and ignored, since the
-// game window is already borderless over the whole desktop.
+// Set-up flags, with the values the game passes; they are accepted and ignored, since the game window
+// already has the place and size it keeps (over the whole desktop, or a window of its own).
 constexpr uint32_t DDSCL_FULLSCREEN = 0x1;
 constexpr uint32_t DDSCL_ALLOWREBOOT = 0x2;
 constexpr uint32_t DDSCL_EXCLUSIVE = 0x10;
@@ -25,7 +25,7 @@ constexpr uint32_t DDSCL_MULTITHREADED = 0x400;
 
 class Clipper : public RefCounted<Clipper> {
 public:
-    // The clip list is a region of rectangles; the game uses one.
+    // The clip list is a region of rectangles; the game uses one. No flags are offered.
     Result SetClipList(const std::vector<Rect>& rects, uint32_t flags);
     const std::vector<Rect>& Rects() const { return m_rects; }
 
@@ -44,6 +44,7 @@ public:
     // The refresh rate and the flags are accepted and ignored; only 32 bits a pixel are offered.
     Result SetDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t refreshRate,
                           uint32_t flags);
+    // Neither call takes an outer object, nor a clipper any flags.
     Result CreateSurface(const SurfaceDesc* desc, Surface** surface, void* outer);
     Result CreateClipper(uint32_t flags, Clipper** clipper, void* outer);
     Result RestoreAllSurfaces();

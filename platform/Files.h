@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// What the game needs of the file system: where the program lies, appending a line to a file, and
+// what a path or a folder holds.
+
 // Full path of the running program file (from /proc/self/exe), or the path set for tests.
 std::string GetProgramPath();
 void UseProgramPath(const std::string& path);  // empty returns to the real path

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// Keys are named by the virtual-key numbers the game has always used.
+// Keys are named by the game's virtual-key numbers: a letter or a digit by its character in capitals,
+// the function keys from 0x70 up.
 enum VirtualKey : int {
     VK_SPACE = 32,
     VK_LEFT = 37,
@@ -37,7 +38,7 @@ enum VirtualKey : int {
 // by SDL's scancodes; 0 is no key. Names are compared without regard to case.
 int KeyFromName(const std::string& name);
 std::string NameOfKey(int key);
-// The key of the keyboard that a virtual key has always stood for.
+// The key of the keyboard that holds a virtual key while no key map says otherwise.
 int DefaultKeyOf(int virtualKey);
 
 // While a key map is in use, a virtual key is held when the key of the keyboard the map gives for it

@@ -204,7 +204,6 @@ Result Surface::Unlock(const Rect*)
 
 Result Surface::SetColorKey(uint32_t flags, uint32_t lowColor, uint32_t highColor)
 {
-    // One source key colour; ranges of key colours are not offered.
     if (flags != DDCKEY_SRCBLT || lowColor != highColor)
         return DDERR_INVALIDPARAMS;
     m_hasColorKey = true;

@@ -23,7 +23,8 @@ constexpr Result DDERR_SURFACELOST = static_cast<int32_t>(0x887601C2u);
 constexpr Result DDERR_NODC = static_cast<int32_t>(0x887600DEu);
 inline bool Failed(Result result) { return result < 0; }
 
-// Flags, with the values the game has always passed.
+// Flags of the surface calls, with the values the game passes. The wait flags are accepted and change
+// nothing: every call is done when it returns.
 constexpr uint32_t DDSD_CAPS = 0x1;
 constexpr uint32_t DDSD_HEIGHT = 0x2;
 constexpr uint32_t DDSD_WIDTH = 0x4;
@@ -115,11 +116,15 @@ public:
     // The lock's flags and event are accepted and ignored, as is the rectangle given to Unlock.
     Result Lock(const Rect* rect, SurfaceDesc* desc, uint32_t flags, void* event);
     Result Unlock(const Rect* rect);
+    // One source key colour (DDCKEY_SRCBLT, low and high the same); ranges of colours are refused.
     Result SetColorKey(uint32_t flags, uint32_t lowColor, uint32_t highColor);
     Result SetClipper(Clipper* clipper);
+    // A primary surface's back buffer (DDSCAPS_BACKBUFFER), with a reference for the caller.
     Result GetAttachedSurface(uint32_t caps, Surface** attached);
-    // Primary surface only: swaps the back buffer to the front and shows it in the window.
+    // Primary surface only: swaps the back buffer to the front and shows it in the window. The flags
+    // are accepted and ignored; the override may only name the back buffer.
     Result Flip(Surface* overrideSurface, uint32_t flags);
+    // One text context at a time, until ReleaseDC.
     Result GetDC(TextContext** context);
     Result ReleaseDC(TextContext* context);
 

@@ -185,8 +185,7 @@ Window* CreateGameWindow(const char* title, int32_t x, int32_t y, int32_t width,
         return nullptr;
     Window* window = new Window { sdlWindow, proc, userData, width, height };
     g_windows.push_back(window);
-    // As on the desktop the game came from, a procedure that refuses its creation message refuses
-    // the window.
+    // A procedure that refuses its creation message (answers -1) refuses the window.
     if (proc(window, WM_CREATE, 0, 0) == -1) {
         DestroyWindow(window);
         return nullptr;

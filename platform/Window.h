@@ -6,6 +6,11 @@
 
 namespace platform {
 
+// The game window and its message queue: the window system's events become the few messages the
+// game's window procedure handles, in the order they came, and the window system's other events are
+// dropped. DefWindowProc handles nothing and answers 0; UpdateWindow has nothing to paint, since the
+// display device shows the picture.
+
 struct Rect {
     int32_t left = 0;
     int32_t top = 0;
@@ -47,8 +52,9 @@ using WindowProc = int64_t (*)(Window* window, uint32_t message, uint64_t wParam
 void SetStartWindowed(bool windowed);
 
 // A borderless window covering the desktop (or the window above), showing a logical 800 by 600
-// picture scaled by nearest pixels to fill it, keeping its shape, with bars. The procedure receives WM_CREATE before the call
-// returns. Returns nullptr on failure.
+// picture scaled by nearest pixels to fill it, keeping its shape, with bars. The position is used only
+// for the window over the desktop; width and height are the picture's. The procedure receives
+// WM_CREATE before the call returns. Returns nullptr on failure.
 Window* CreateGameWindow(const char* title, int32_t x, int32_t y, int32_t width, int32_t height,
                          WindowProc proc, void* userData);
 void* GetWindowUserData(const Window* window);
@@ -58,7 +64,7 @@ void UpdateWindow(Window* window);
 bool IsWindow(const Window* window);
 void DestroyWindow(Window* window);
 
-// Takes at most one message off the queue (desktop close requests arrive as WM_CLOSE, key presses as
+// Takes at most one message off the queue (close requests arrive as WM_CLOSE, key presses as
 // WM_KEYDOWN with the virtual key in wParam, except F11 and Alt+Enter, which switch the window mode
 // instead). Refreshes the window system's input first.
 bool PeekMessage(Message& message);
