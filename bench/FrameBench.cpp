@@ -68,7 +68,9 @@ void SetUpBusyField(Game& game)
     game.m_strResult = kRedWinsText;
 }
 
-void BM_FrameWork(benchmark::State& state)
+// Times `work` on the busy field, set up anew before each run.
+template <class Work>
+void TimeOnBusyField(benchmark::State& state, Work work)
 {
     if (!StartShippedGame("kabloom-bench-frame", g_clock, g_keyboard)) {
         state.SkipWithError("the game did not start on the shipped data");
@@ -80,28 +82,21 @@ void BM_FrameWork(benchmark::State& state)
         state.PauseTiming();
         SetUpBusyField(game);
         state.ResumeTiming();
-        FrameBench::Compose(game, g_clock.now);
+        work(game);
     }
     StopShippedGame();
+}
+
+void BM_FrameWork(benchmark::State& state)
+{
+    TimeOnBusyField(state, [](Game& game) { FrameBench::Compose(game, g_clock.now); });
 }
 BENCHMARK(BM_FrameWork)->Unit(benchmark::kMicrosecond);
 
 // The whole frame step, flip included; the frame wait's 30 ms pass in scripted time.
 void BM_GameFrame(benchmark::State& state)
 {
-    if (!StartShippedGame("kabloom-bench-frame", g_clock, g_keyboard)) {
-        state.SkipWithError("the game did not start on the shipped data");
-        StopShippedGame();
-        return;
-    }
-    Game& game = TheGame();
-    for (auto _ : state) {
-        state.PauseTiming();
-        SetUpBusyField(game);
-        state.ResumeTiming();
-        game.Game_Frame();
-    }
-    StopShippedGame();
+    TimeOnBusyField(state, [](Game& game) { game.Game_Frame(); });
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
