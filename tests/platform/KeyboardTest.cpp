@@ -28,6 +28,7 @@ protected:
     void SetUp() override
     {
         UseScriptedKeyboard(nullptr);
+        UseKeyMap({});  // the game's own keys
         ASSERT_TRUE(Startup()) << SDL_GetError();
     }
     void TearDown() override
