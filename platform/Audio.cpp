@@ -210,6 +210,11 @@ void SetAudioVolume(int volume)
     g_volume = std::clamp(volume, 0, 100);
 }
 
+int AudioVolume()
+{
+    return g_volume;
+}
+
 void SetAudioMuted(bool muted)
 {
     g_muted = muted;

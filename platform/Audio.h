@@ -30,6 +30,7 @@ int SoundStarts(int sound);
 
 // 0 (silent) to 100 (full); muting silences everything at once, sounds already playing included.
 void SetAudioVolume(int volume);
+int AudioVolume();
 void SetAudioMuted(bool muted);
 bool IsAudioMuted();
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "play/Game.h"
+#include "platform/Audio.h"
 #include "platform/Keyboard.h"
 #include "platform/SdlWindow.h"
 #include "shell/CommandLine.h"
@@ -209,6 +210,40 @@ TEST_F(RunTest, NamedMapPlaysTheFirstGameAndTheSettingsFileIsLoggedAfterGameBegi
     EXPECT_EQ(lines[0], "Game begin");
     EXPECT_EQ(lines[1], "Settings: sound.volume = 900 is not a whole number from 0 to 100, using 100");
     EXPECT_EQ(lines.back(), "Game end\n");
+}
+
+TEST_F(RunTest, TheSoundStartsAtTheSettingsVolumeMutedByTheFileOrByMute)
+{
+    testsupport::WriteGameData(m_folder);
+    struct Case {
+        std::string sound;
+        std::vector<std::string> arguments;
+        int volume;
+        bool muted;
+    };
+    const std::vector<Case> cases {
+        { "", {}, 100, false },
+        { "volume = 37\n", {}, 37, false },
+        { "volume = 0\n", { "--mute" }, 0, true },
+        { "volume = 37\nmuted = true\n", {}, 37, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sound + testing::PrintToString(c.arguments));
+        m_folder.Write("config/kabloom/settings.toml", "[sound]\n" + c.sound);
+        int volume = -1;
+        bool muted = !c.muted;
+        After(3, [&] {
+            volume = platform::AudioVolume();
+            muted = platform::IsAudioMuted();
+            m_keys.Press(platform::VK_ESCAPE);
+        });
+        EXPECT_EQ(Run(c.arguments), 0);
+        m_keys.ReleaseAll();
+        RenewGame();  // each run on a fresh game, as the fixture starts the first
+        RenewConfig();
+        EXPECT_EQ(volume, c.volume);
+        EXPECT_EQ(muted, c.muted);
+    }
 }
 
 TEST_F(RunTest, WriteSettingsWritesTheDefaultsOnceAndNeverOverwrites)
