@@ -92,9 +92,14 @@ bool CheckFormat(const uint8_t* fmt, uint32_t size, std::string& reason)
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason)
 {
+    // anything but a plain file (a folder, a named pipe that would wait for a writer) is refused unopened
     std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        reason = "cannot be read";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, error) || !in) {
+    if (!in) {
         reason = "cannot be read";
         return false;
     }

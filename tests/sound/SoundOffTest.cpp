@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -72,6 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
                    folder.MakeFolder("Sound/hit.wav");
                },
                "Sound off: Sound/hit.wav cannot be read" },
+        Case { "SoundIsANamedPipe", [](const TempAppFolder& folder) {
+                   std::remove(folder.PathOf("Sound/pause.wav").c_str());
+                   mkfifo(folder.PathOf("Sound/pause.wav").c_str(), 0600);
+               },
+               "Sound off: Sound/pause.wav cannot be read" },
         Case { "BrokenSound", [](const TempAppFolder& folder) { folder.Write("Sound/lay.wav", "not a sound at all"); },
                "Sound off: Sound/lay.wav is not a WAV file" },
         Case { "CutShort", [](const TempAppFolder& folder) {
