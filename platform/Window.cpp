@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -29,10 +28,10 @@ namespace {
 constexpr uint32_t kPolledWaitStep = 4;
 
 std::vector<Window*> g_windows;
-std::deque<Message> g_queue;
+std::deque<Message> g_queue;  // posted messages
+std::deque<Message> g_input;  // key messages of the window system, one per key still waiting
 bool g_quitPending = false;
 int32_t g_quitCode = 0;
-MessageBoxHook g_messageBoxHook;
 
 // The window an event of the window system names; events naming none go to the first window.
 Window* WindowOfId(uint32_t id)
@@ -64,7 +63,18 @@ bool NextEvent(SDL_Event& event)
     return true;
 }
 
-// Moves the window system's events that the game handles into the queue and drops the rest.
+// A key pressed again while its message still waits adds none: however fast keys come, the waiting
+// key messages are at most one per key.
+void QueueKey(Window* window, uint64_t virtualKey)
+{
+    const auto waiting = std::find_if(g_input.begin(), g_input.end(), [&](const Message& message) {
+        return message.window == window && message.wParam == virtualKey;
+    });
+    if (waiting == g_input.end())
+        g_input.push_back({ window, WM_KEYDOWN, virtualKey, 0 });
+}
+
+// Moves the window system's events that the game handles into the queues and drops the rest.
 void PumpEvents()
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
@@ -85,7 +95,7 @@ void PumpEvents()
         case SDL_KEYDOWN:
             if (Window* window = WindowOfId(event.key.windowID)) {
                 if (!IsWindowModeKey(event.key))
-                    PostMessage(window, WM_KEYDOWN, VirtualKeyOfPress(event.key.keysym.sym), 0);
+                    QueueKey(window, VirtualKeyOfPress(event.key.keysym.sym));
                 else if (!event.key.repeat)
                     SwitchWindowMode(window->sdlWindow, window->width, window->height);
             }
@@ -95,27 +105,6 @@ void PumpEvents()
             break;
         }
     }
-}
-
-bool HasDisplay()
-{
-    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && SDL_strcasecmp(driver, "dummy") == 0)
-        return false;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        const char* current = SDL_GetCurrentVideoDriver();
-        if (current && std::strcmp(current, "dummy") == 0)
-            return false;
-    }
-    return SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
-}
-
-// A box that cannot be shown still tells its reader why: caption and text go to standard error.
-void WriteBoxToStandardError(const std::string& text, const std::string& caption)
-{
-    const std::string line = caption + ": " + text + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
 }
 
 }  // namespace
@@ -169,6 +158,7 @@ void Shutdown()
     while (!g_windows.empty())
         DestroyWindow(g_windows.back());
     g_queue.clear();
+    g_input.clear();
     g_heldEvents.clear();
     g_quitPending = false;
     StopPads();
@@ -232,6 +222,7 @@ void DestroyWindow(Window* window)
     window->proc(window, WM_DESTROY, 0, 0);
     g_windows.erase(std::find(g_windows.begin(), g_windows.end(), window));
     std::erase_if(g_queue, [window](const Message& message) { return message.window == window; });
+    std::erase_if(g_input, [window](const Message& message) { return message.window == window; });
     if (SDL_Renderer* renderer = SDL_GetRenderer(window->sdlWindow))
         SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window->sdlWindow);
@@ -246,10 +237,16 @@ bool PeekMessage(Message& message)
         g_queue.pop_front();
         return true;
     }
-    // The quit message comes once everything posted before or after it has been taken.
+    // The quit message comes once everything posted before or after it has been taken, and before
+    // the keys: a close request ends the game whatever is being pressed.
     if (g_quitPending) {
         g_quitPending = false;
         message = { nullptr, WM_QUIT, static_cast<uint64_t>(static_cast<uint32_t>(g_quitCode)), 0 };
+        return true;
+    }
+    if (!g_input.empty()) {
+        message = g_input.front();
+        g_input.pop_front();
         return true;
     }
     return false;
@@ -277,23 +274,6 @@ void PostQuitMessage(int32_t exitCode)
 int64_t DefWindowProc(Window*, uint32_t, uint64_t, int64_t)
 {
     return 0;
-}
-
-void MessageBox(const std::string& text, const std::string& caption)
-{
-    if (g_messageBoxHook) {
-        g_messageBoxHook(text, caption);
-        return;
-    }
-    if (HasDisplay() &&
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr) == 0)
-        return;
-    WriteBoxToStandardError(text, caption);
-}
-
-void SetMessageBoxHook(MessageBoxHook hook)
-{
-    g_messageBoxHook = std::move(hook);
 }
 
 }  // namespace platform

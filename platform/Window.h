@@ -66,17 +66,20 @@ void DestroyWindow(Window* window);
 
 // Takes at most one message off the queue (close requests arrive as WM_CLOSE, key presses as
 // WM_KEYDOWN with the virtual key in wParam, except F11 and Alt+Enter, which switch the window mode
-// instead). Refreshes the window system's input first.
+// instead). Refreshes the window system's input first. Posted messages come first, in post order;
+// then the quit message; then the key presses, one message for each key pressed since its last
+// message was taken, so that no storm of keys can keep a close request waiting.
 bool PeekMessage(Message& message);
 void DispatchMessage(const Message& message);
 void PostMessage(Window* window, uint32_t message, uint64_t wParam, int64_t lParam);
 void PostQuitMessage(int32_t exitCode);
 int64_t DefWindowProc(Window* window, uint32_t message, uint64_t wParam, int64_t lParam);
 
-// An information box with an OK button that blocks until it is dismissed. When no box can be shown
-// (no display, or the window system refuses it), the caption and text go to standard error as one
-// line and the call returns at once. While a hook is set, the hook gets the text and caption instead
-// and nothing is shown.
+// An information box with an OK button that blocks until it is dismissed, or until a close request
+// (SIGTERM, SIGINT) arrives: that ends the box, reaches the game as a desktop close request, and
+// shows no further box. When no box can be shown (no display, or the window system refuses it),
+// the caption and text go to standard error as one line and the call returns at once. While a hook
+// is set, the hook gets the text and caption instead and nothing is shown.
 void MessageBox(const std::string& text, const std::string& caption);
 using MessageBoxHook = std::function<void(const std::string& text, const std::string& caption)>;
 void SetMessageBoxHook(MessageBoxHook hook);

@@ -139,6 +139,60 @@ TEST_F(WindowTest, KeyPressesArriveAsVirtualKeys)
     }
 }
 
+void PushKey(SDL_Keycode key)
+{
+    SDL_Event event {};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+// However fast keys come, one message waits per key: repeats of a key whose message still waits add
+// none, and a key pressed again after its message was taken queues again.
+TEST_F(WindowTest, KeyPressedAgainWhileItsMessageWaitsAddsNone)
+{
+    for (int round = 0; round < 500; ++round)
+        for (const SDL_Keycode key : { SDLK_UP, SDLK_e, SDLK_F1, SDLK_UP })
+            PushKey(key);
+    std::vector<uint64_t> keys;
+    for (const Message& message : TakeAll())
+        keys.push_back(message.wParam);
+    EXPECT_EQ(keys, (std::vector<uint64_t> { VK_UP, 'E', VK_F1 }));
+    PushKey(SDLK_UP);
+    const std::vector<Message> again = TakeAll();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].wParam, static_cast<uint64_t>(VK_UP));
+}
+
+// A close request during a storm of keys ends the loop at the next pass but one: the close message
+// and then the quit message come before the keys that wait.
+TEST_F(WindowTest, CloseRequestIsNotKeptWaitingByAStormOfKeys)
+{
+    for (int round = 0; round < 300; ++round)
+        for (const SDL_Keycode key : { SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_RCTRL, SDLK_e, SDLK_d, SDLK_s,
+                                       SDLK_f, SDLK_SPACE, SDLK_F1, SDLK_F4 })
+            PushKey(key);
+    SDL_Event quit {};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    int passes = 0;
+    Message message;
+    while (passes < 5000) {
+        ++passes;
+        for (const SDL_Keycode key : { SDLK_UP, SDLK_DOWN })
+            PushKey(key);  // the storm goes on
+        if (!PeekMessage(message))
+            continue;
+        if (message.message == WM_QUIT)
+            break;
+        if (message.message == WM_CLOSE)
+            PostQuitMessage(0);
+    }
+    EXPECT_EQ(message.message, static_cast<uint32_t>(WM_QUIT));
+    EXPECT_EQ(passes, 2);
+}
+
 TEST_F(WindowTest, DesktopCloseRequestArrivesAsCloseAndOtherEventsAreDropped)
 {
     SDL_Event motion {};
