@@ -26,21 +26,7 @@ std::string MakeBmp8(int32_t width, int32_t height, const std::function<uint32_t
 
 std::string MakeRleBmp(int32_t width, int32_t height, int bitCount)
 {
-    const uint32_t compression = bitCount == 8 ? 1 : 2;
-    const uint8_t twoPixels = bitCount == 8 ? 0x01 : 0x11;
-    std::string rows;
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t left = width; left > 0; left -= 255) {
-            rows.push_back(static_cast<char>(left < 255 ? left : 255));
-            rows.push_back(static_cast<char>(twoPixels));
-        }
-        rows += y + 1 < height ? std::string("\0\0", 2) : std::string("\0\1", 2);
-    }
-    std::string out = BmpHeaders(width, height, static_cast<uint32_t>(bitCount), compression, 2,
-                                 static_cast<uint32_t>(rows.size()));
-    PutLittleEndian32(out, 0x000000);
-    PutLittleEndian32(out, 0xFFFFFF);
-    return out + rows;
+    return EncodeRleBmp(width, height, bitCount);
 }
 
 }  // namespace testsupport

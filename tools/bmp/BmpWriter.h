@@ -61,3 +61,24 @@ std::string EncodeBmp24(int32_t width, int32_t height, const Colour& colour)
     }
     return out;
 }
+
+// A run-length encoded BMP file, RLE8 for 8 bits or RLE4 for 4 bits (40-byte header, a table of two
+// colours, black and white), every pixel white: far shorter than its rows would be unpacked.
+inline std::string EncodeRleBmp(int32_t width, int32_t height, int bitCount)
+{
+    const uint32_t compression = bitCount == 8 ? 1 : 2;
+    const char twoPixels = bitCount == 8 ? 0x01 : 0x11;
+    std::string rows;
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t left = width; left > 0; left -= 255) {
+            rows.push_back(static_cast<char>(left < 255 ? left : 255));
+            rows.push_back(twoPixels);
+        }
+        rows += y + 1 < height ? std::string("\0\0", 2) : std::string("\0\1", 2);  // end of row, of picture
+    }
+    std::string out = BmpHeaders(width, height, static_cast<uint32_t>(bitCount), compression, 2,
+                                 static_cast<uint32_t>(rows.size()));
+    PutLittleEndian32(out, 0x000000);
+    PutLittleEndian32(out, 0xFFFFFF);
+    return out + rows;
+}
