@@ -67,7 +67,7 @@ stage() {
 }
 
 launch() {
-  (cd "$work/game" && exec ./kabloom) &
+  (cd "$work/game" && exec ./kabloom 2>>"$work/game-errors.txt") &
   GAME_PID=$!
 }
 

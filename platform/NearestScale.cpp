@@ -108,7 +108,7 @@ Rect ScalePart(const NearestScale& scale, const uint32_t* picture, const Rect& p
 std::vector<Rect> ChangedBands(const uint32_t* now, const uint32_t* before, int32_t width, int32_t height,
                                int32_t gap)
 {
-    std::vector<Rect> bands;
+    std::vector<Rect> rowRuns;
     int32_t lastChanged = -1;
     for (int32_t y = 0; y < height; ++y) {
         const uint32_t* a = now + static_cast<ptrdiff_t>(y) * width;
@@ -121,15 +121,40 @@ std::vector<Rect> ChangedBands(const uint32_t* now, const uint32_t* before, int3
         int32_t right = width;
         while (a[right - 1] == b[right - 1])
             --right;
-        if (!bands.empty() && y - lastChanged <= gap) {
-            Rect& band = bands.back();
-            band.left = std::min(band.left, left);
-            band.right = std::max(band.right, right);
-            band.bottom = y + 1;
+        if (!rowRuns.empty() && y - lastChanged <= gap) {
+            Rect& run = rowRuns.back();
+            run.left = std::min(run.left, left);
+            run.right = std::max(run.right, right);
+            run.bottom = y + 1;
         } else {
-            bands.push_back({ left, y, right, y + 1 });
+            rowRuns.push_back({ left, y, right, y + 1 });
         }
         lastChanged = y;
+    }
+
+    // Each run of rows is cut where its columns stay unchanged for more than the gap, scaled to the
+    // wider pixel rows.
+    const int32_t columnGap = gap * 4;
+    std::vector<Rect> bands;
+    std::vector<uint8_t> changed(static_cast<size_t>(width));
+    for (const Rect& run : rowRuns) {
+        std::fill(changed.begin() + run.left, changed.begin() + run.right, 0);
+        for (int32_t y = run.top; y < run.bottom; ++y) {
+            const uint32_t* a = now + static_cast<ptrdiff_t>(y) * width;
+            const uint32_t* b = before + static_cast<ptrdiff_t>(y) * width;
+            for (int32_t x = run.left; x < run.right; ++x)
+                changed[static_cast<size_t>(x)] |= a[x] != b[x] ? 1 : 0;
+        }
+        int32_t lastColumn = -1;
+        for (int32_t x = run.left; x < run.right; ++x) {
+            if (!changed[static_cast<size_t>(x)])
+                continue;
+            if (lastColumn >= 0 && x - lastColumn <= columnGap)
+                bands.back().right = x + 1;
+            else
+                bands.push_back({ x, run.top, x + 1, run.bottom });
+            lastColumn = x;
+        }
     }
     return bands;
 }

@@ -34,8 +34,8 @@ Rect ScalePart(const NearestScale& scale, const uint32_t* picture, const Rect& p
                int32_t outputPitch);
 
 // The parts where `now` differs from `before`, both pictures of width by height pixels: runs of
-// changed rows, runs fewer than `gap` rows apart joined, each as wide as its changes. Empty when
-// the pictures are the same.
+// changed rows (runs fewer than `gap` rows apart joined), each cut into runs of changed columns (runs
+// fewer than four times `gap` columns apart joined). Empty when the pictures are the same.
 std::vector<Rect> ChangedBands(const uint32_t* now, const uint32_t* before, int32_t width, int32_t height,
                                int32_t gap);
 

@@ -111,9 +111,12 @@ TEST(ChangedBandsTest, RunsOfChangedRowsAsWideAsTheirChanges)
         { "none", {}, {} },
         { "one pixel", { { 5, 7 } }, { { 5, 7, 6, 8 } } },
         { "the corners", { { 0, 0 }, { 799, 599 } }, { { 0, 0, 1, 1 }, { 799, 599, 800, 600 } } },
-        { "rows eight apart join", { { 10, 100 }, { 300, 108 } }, { { 10, 100, 301, 109 } } },
-        { "rows nine apart do not", { { 10, 100 }, { 300, 109 } }, { { 10, 100, 11, 101 }, { 300, 109, 301, 110 } } },
-        { "a row's first and last", { { 0, 50 }, { 799, 50 } }, { { 0, 50, 800, 51 } } },
+        { "rows eight apart join", { { 10, 100 }, { 12, 108 } }, { { 10, 100, 13, 109 } } },
+        { "rows nine apart do not", { { 10, 100 }, { 12, 109 } }, { { 10, 100, 11, 101 }, { 12, 109, 13, 110 } } },
+        { "columns 32 apart join", { { 0, 50 }, { 32, 50 } }, { { 0, 50, 33, 51 } } },
+        { "columns 33 apart do not", { { 0, 50 }, { 33, 50 } }, { { 0, 50, 1, 51 }, { 33, 50, 34, 51 } } },
+        { "a row's first and last", { { 0, 50 }, { 799, 50 } }, { { 0, 50, 1, 51 }, { 799, 50, 800, 51 } } },
+        { "two parts of joined rows", { { 10, 100 }, { 300, 105 } }, { { 10, 100, 11, 106 }, { 300, 100, 301, 106 } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
