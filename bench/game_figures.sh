@@ -77,20 +77,19 @@ stop_game() {
   GAME_PID=
 }
 
-hold() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
+hold() { xdotool keydown "$1" sleep 0.1 keyup "$1"; }
 
 # One player against the computer, games started over and over, the player walking and laying bombs.
+# Each round is one xdotool command, so the X server's share is not spent on connecting key presses.
 drive_play() {
+  local walk=() direction
+  for direction in Up Right Down Left; do
+    walk+=(keydown "$direction" sleep 0.2 keydown space sleep 0.1 keyup space keyup "$direction")
+  done
   hold F4; sleep 0.7
   while :; do
-    hold F2; sleep 0.2
-    for round in 1 2 3 4; do
-      xdotool keydown Up; sleep 0.2; hold space; xdotool keyup Up
-      xdotool keydown Right; sleep 0.2; xdotool keyup Right
-      xdotool keydown Down; sleep 0.2; hold space; xdotool keyup Down
-      xdotool keydown Left; sleep 0.2; xdotool keyup Left
-    done
-    hold F1; sleep 0.6
+    xdotool keydown F2 sleep 0.1 keyup F2 sleep 0.2 "${walk[@]}" "${walk[@]}" "${walk[@]}" "${walk[@]}" \
+      keydown F1 sleep 0.1 keyup F1 sleep 0.6
   done
 }
 
