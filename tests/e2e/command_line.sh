@@ -28,12 +28,12 @@ done
 grep -qx "kabloom: no map 'nowhere' in $WORK/map" <(cd "$WORK" && ./kabloom --map nowhere 2>&1) || fail "missing map message"
 [ ! -e "$LOG" ] || fail "a refused command line started the game"
 [ -z "$(xdotool search --name . 2>/dev/null)" ] || fail "a refused command line opened a window"
-kill_xvfb
 
-# shot_field NAME: the maze of the first game, shown with --map NAME
+# shot_field NAME N: the maze of the first game, shown with --map NAME, on the same X server as the
+# runs before it (a server of its own for each would only add to the servers started side by side).
 shot_field() {
-  GAME_ARGS=(--window --map "$1")
-  launch
+  (cd "$WORK" && exec ./kabloom --window --map "$1") &
+  GAME_PID=$!
   focus_window Kabloom
   local tries
   for tries in $(seq 1 100); do
@@ -42,7 +42,6 @@ shot_field() {
     sleep 0.1
   done
   quit_game
-  kill_xvfb
 }
 shot_field lanes 1
 shot_field lanes 2

@@ -47,13 +47,10 @@ prepare_folder() {
   cp "$data/map/classic.map" "$WORK/map/"
 }
 
-# The game's command line, none unless a test sets it.
-GAME_ARGS=()
-
 launch() {
   start_xvfb 800x600x24
   unset SDL_VIDEODRIVER
-  (cd "$WORK" && exec ./kabloom "${GAME_ARGS[@]}") &
+  (cd "$WORK" && exec ./kabloom) &
   GAME_PID=$!
 }
 
