@@ -32,6 +32,20 @@ std::deque<Message> g_queue;  // posted messages
 std::deque<Message> g_input;  // key messages of the window system, one per key still waiting
 bool g_quitPending = false;
 int32_t g_quitCode = 0;
+// The window system opened while looking whether it can be reached, kept for Startup.
+bool g_videoOpenedByCheck = false;
+
+bool IsSet(const char* name)
+{
+    const char* value = SDL_getenv(name);
+    return value && *value;
+}
+
+// The drivers SDL falls back to when no display opens.
+bool ShowsNothing(const char* driver)
+{
+    return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
 
 // The window an event of the window system names; events naming none go to the first window.
 Window* WindowOfId(uint32_t id)
@@ -135,17 +149,32 @@ SDL_Window* SdlWindowOf(const Window* window)
 
 bool CanReachWindowSystem()
 {
-    for (const char* name : { "SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY" }) {
-        const char* value = SDL_getenv(name);
-        if (value && *value)
-            return true;
+    if (IsSet("SDL_VIDEODRIVER"))
+        return true;
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
+        return false;
+    // A display that cannot be opened makes SDL fall back to a driver that shows nothing. The open
+    // one is kept for Startup: closing the only connection resets an X server, and a connection
+    // made while it resets is dropped.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return false;
+        g_videoOpenedByCheck = true;
     }
-    return false;
+    if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+        if (g_videoOpenedByCheck)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        g_videoOpenedByCheck = false;
+        return false;
+    }
+    return true;
 }
 
 bool Startup()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    const bool opened = g_videoOpenedByCheck || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    g_videoOpenedByCheck = false;
+    if (!opened)
         return false;
     // Nothing in the game takes typed text, so no input method may take the playing keys.
     SDL_StopTextInput();

@@ -18,8 +18,9 @@ struct Rect {
     int32_t bottom = 0;  // exclusive
 };
 
-// Whether a window system can be reached: a display is named (DISPLAY or WAYLAND_DISPLAY), or
-// SDL_VIDEODRIVER names a video driver on purpose.
+// Whether a window system can be reached: SDL_VIDEODRIVER names a video driver on purpose, or a
+// display is named (DISPLAY or WAYLAND_DISPLAY) and opens with a driver that shows the window. The
+// window system opened to find out stays open for Startup.
 bool CanReachWindowSystem();
 
 // Starts and stops the window system for the process (the entry's first and last platform steps).

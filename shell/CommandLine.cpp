@@ -1,5 +1,6 @@
 #include "shell/CommandLine.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -71,6 +72,32 @@ std::string KeyNames(const Seat& seat)
         names += platform::NameOfKey((defaults.*seat.keys)[action]);
     }
     return names + ", bomb " + platform::NameOfKey((defaults.*seat.keys)[ActionBomb]);
+}
+
+// The displays named by DISPLAY and WAYLAND_DISPLAY, as a user reads them: the display named by
+// DISPLAY (:0); empty when none is named.
+std::string NamedDisplays()
+{
+    std::string named;
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY" }) {
+        const char* value = std::getenv(name);
+        if (!value || !*value)
+            continue;
+        named += named.empty() ? "the display named by " : " and the one named by ";
+        named += std::string(name) + " (" + value + ")";
+    }
+    return named;
+}
+
+// Empty when a window of the game can be seen.
+std::string WhyTheGameCannotRun()
+{
+    if (platform::CanReachWindowSystem())
+        return {};
+    const std::string named = NamedDisplays();
+    if (named.empty())
+        return "the game needs a graphical desktop, and neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return "the game needs a graphical desktop, and " + named + " could not be opened";
 }
 
 int WriteSettingsFile(std::ostream& out, std::ostream& err)
@@ -203,8 +230,9 @@ int RunKabloom(const std::vector<std::string>& arguments, std::ostream& out, std
             return kUsageExitCode;
         }
     }
-    if (!platform::CanReachWindowSystem()) {
-        err << "kabloom: the game needs a graphical desktop, and neither DISPLAY nor WAYLAND_DISPLAY is set\n";
+    const std::string why = WhyTheGameCannotRun();
+    if (!why.empty()) {
+        err << "kabloom: " << why << "\n";
         return kCannotRunExitCode;
     }
     return WinMain(play);

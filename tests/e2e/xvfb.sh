@@ -3,11 +3,14 @@
 # Starts Xvfb on a display it chooses itself (so tests running side by side never share one) and
 # exports DISPLAY; kill_xvfb stops it. $1: the screen, 1024x768x24 unless given; further arguments go
 # to Xvfb.
+# -noreset: by default the server resets each time its last client leaves, and drops every client that
+# is still connecting then. The game connects right after the readiness probe below has left, and while
+# the scenarios' short xdotool calls come and go; a dropped game finds no display and runs unseen.
 start_xvfb() {
   local screen=${1:-1024x768x24} number_file tries number
   shift || true
   number_file=$(mktemp "${TMPDIR:-/tmp}/kabloom-xvfb-XXXXXX")
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$number_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "$@" 3>"$number_file" >/dev/null 2>&1 &
   XVFB_PID=$!
   for tries in $(seq 1 100); do
     number=$(tr -cd '0-9' <"$number_file")

@@ -156,27 +156,47 @@ TEST_F(RunTest, BadCommandLineOrMissingMapExitsWithTwoBeforeTheGameStarts)
     EXPECT_EQ(TheGame().m_hWnd, nullptr);
 }
 
-// Over ssh without a display the game would run unseen: it says why it cannot run, and does not begin.
-TEST_F(RunTest, WithoutADisplayTheGameSaysItNeedsADesktopAndExitsWithOne)
+// Over ssh without a display, or with a display that does not open, SDL would fall back to a driver
+// that shows nothing and the game would run unseen: it says why it cannot run, and does not begin.
+TEST_F(RunTest, WithoutADisplayThatOpensTheGameSaysItNeedsADesktopAndExitsWithOne)
 {
+    struct Case {
+        const char* display;
+        const char* wayland;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "", nullptr, "kabloom: the game needs a graphical desktop, and neither DISPLAY nor WAYLAND_DISPLAY is set\n" },
+        { ":65000", nullptr,
+          "kabloom: the game needs a graphical desktop, and the display named by DISPLAY (:65000) could not be opened\n" },
+        { ":65000", "kabloom-none",
+          "kabloom: the game needs a graphical desktop, and the display named by DISPLAY (:65000) and the one named by "
+          "WAYLAND_DISPLAY (kabloom-none) could not be opened\n" },
+    };
     testsupport::WriteGameData(m_folder);
-    QuitSoon();
     const char* const names[] = { "SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY" };
     std::vector<std::pair<std::string, std::string>> saved;
     for (const char* name : names) {
         if (const char* value = getenv(name))
             saved.emplace_back(name, value);
-        unsetenv(name);
     }
-    setenv("DISPLAY", "", 1);  // set but empty names no display either
-    const int exitCode = Run({});
-    unsetenv("DISPLAY");
+    QuitSoon();
+    for (const Case& c : cases) {
+        for (const char* name : names)
+            unsetenv(name);
+        setenv("DISPLAY", c.display, 1);
+        if (c.wayland)
+            setenv("WAYLAND_DISPLAY", c.wayland, 1);
+        EXPECT_EQ(Run({}), 1) << c.display;
+        EXPECT_EQ(m_err.str(), c.message);
+    }
+    for (const char* name : names)
+        unsetenv(name);
     for (const auto& [name, value] : saved)
         setenv(name.c_str(), value.c_str(), 1);
 
-    EXPECT_EQ(exitCode, 1);
-    EXPECT_EQ(m_err.str(), "kabloom: the game needs a graphical desktop, and neither DISPLAY nor WAYLAND_DISPLAY is set\n");
     EXPECT_FALSE(m_folder.Exists("gamelog.txt")) << "the game never began";
+    EXPECT_EQ(TheGame().m_hWnd, nullptr);
     EXPECT_EQ(Run({ "--version" }), 0) << "answers need no display";
 }
 
