@@ -132,7 +132,9 @@ x_figures() {
   KEYS_PID=$!
   sleep 1.5
   shares=$(measure "$GAME_PID" "$XVFB_PID")
-  kill "$KEYS_PID" 2>/dev/null || true; wait "$KEYS_PID" 2>/dev/null || true; KEYS_PID=
+  local presser
+  presser=$(ps -o pid= --ppid "$KEYS_PID" || true)
+  kill "$KEYS_PID" $presser 2>/dev/null || true; wait "$KEYS_PID" 2>/dev/null || true; KEYS_PID=
   grep -q "Game Start" "$work/game/gamelog.txt" || { echo "the game did not start" >&2; exit 1; }
   figure "whole process, in play, Xvfb $screen (%)" "$index" "${shares% *}"
   figure "X server, in play, Xvfb $screen (%)" "$index" "${shares#* }"

@@ -18,7 +18,7 @@ SDL_Window* CreateSdlWindow(const char* title, int32_t x, int32_t y, int32_t wid
 
 // Sleeps until the window system has input for the game or the milliseconds have passed, whichever
 // comes first, and refreshes the held-key state. Where the driver cannot wait for events it sleeps at
-// most a few milliseconds.
+// most a few milliseconds; a driver without input (headless) sleeps the whole time.
 void WaitForInput(uint32_t milliseconds);
 
 // Whether the key press is the one that switches between the window and full screen (F11, Alt+Enter).

@@ -62,10 +62,19 @@ Window* WindowOfId(uint32_t id)
 std::deque<SDL_Event> g_heldEvents;
 
 // The drivers that can sleep until an event arrives; the others are polled.
-bool DriverWaitsForEvents()
+// How the frame wait sleeps on the current driver: until an event arrives, straight to the end (a
+// driver without any input, whose keys can never be held), or a few milliseconds at a time.
+enum class WaitKind { UntilEvent, ToTheEnd, InSteps };
+
+WaitKind WaitKindOfDriver()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+    const auto is = [driver](const char* name) { return driver && std::strcmp(driver, name) == 0; };
+    if (is("x11") || is("wayland"))
+        return WaitKind::UntilEvent;
+    if (is("dummy") || is("offscreen"))
+        return WaitKind::ToTheEnd;
+    return WaitKind::InSteps;
 }
 
 bool NextEvent(SDL_Event& event)
@@ -129,8 +138,9 @@ void WaitForInput(uint32_t milliseconds)
         SDL_Delay(milliseconds);
         return;
     }
-    if (!DriverWaitsForEvents()) {
-        SDL_Delay(std::min(milliseconds, kPolledWaitStep));
+    const WaitKind kind = WaitKindOfDriver();
+    if (kind != WaitKind::UntilEvent) {
+        SDL_Delay(kind == WaitKind::ToTheEnd ? milliseconds : std::min(milliseconds, kPolledWaitStep));
         SDL_PumpEvents();
         return;
     }
