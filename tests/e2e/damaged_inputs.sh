@@ -83,6 +83,16 @@ no_display)
     "$WORK/stderr.txt" || fail "no word of the missing display"
   [ ! -e "$LOG" ] || fail "the game began without a display"
   ;;
+display_that_does_not_open)
+  # SDL would fall back to its offscreen driver and the game would run unseen.
+  prepare_folder
+  (cd "$FOLDER" && exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:65000 ./kabloom 2>"$WORK/stderr.txt") &
+  GAME_PID=$!
+  expect_ends_with 1
+  grep -qx 'kabloom: the game needs a graphical desktop, and the display named by DISPLAY (:65000) could not be opened' \
+    "$WORK/stderr.txt" || fail "no word of the display that did not open"
+  [ ! -e "$LOG" ] || fail "the game began without a display"
+  ;;
 folder_past_path_max)
   # A folder path longer than PATH_MAX: the program cannot find its own path.
   mkdir "$FOLDER"
