@@ -4,7 +4,8 @@
 #   - processor use idle in Ready and in play (one player chased by the computer, walking and laying
 #     bombs) in a real X window under Xvfb, at 800x600 and at 1920x1080, with the X server's own share;
 #   - start-up to the first frame on the screen and peak memory (800x600);
-#   - one busy frame's work (bench_frame) and the keyed 40x40 copy against SDL_BlitSurface (bench_display).
+#   - one busy frame's work (bench_frame) and the keyed 40x40 copy against SDL_BlitSurface (bench_display),
+#     the least cpu time of three rounds of five runs each.
 # Usage: bench/game_figures.sh BUILD [OTHER_BUILD]
 #   BUILD is a release build folder (or the kabloom in it). Given OTHER_BUILD as well (one made from an
 #   older commit, say), both are measured in this one run, one after the other for each figure, and the
@@ -147,23 +148,32 @@ x_figures() {
   kill_xvfb
 }
 
-# The median of a benchmark's repetitions, in the unit it reports, from its CSV output.
-median_of() {
-  awk -F, -v name="\"$2_median\"" '$1 == name { print $4 }' "$1"
+# The least cpu time of a benchmark's runs so far, in the unit it reports, from the CSV outputs kept
+# for the build: on a shared machine the least is the run the others disturbed least.
+least_of() {
+  cat "$work"/bench-"$1"-*.csv | awk -F, -v name="\"$2\"" '$1 == name && (least == "" || $4 < least) { least = $4 } END { print least }'
+}
+
+# bench_runs INDEX ROUND: one round of the benchmarks of a build, kept for least_of.
+bench_runs() {
+  local folder=${builds[$1]}
+  if [ -x "$folder/bench/bench_frame" ]; then
+    "$folder/bench/bench_frame" --benchmark_filter='^BM_FrameWork$' --benchmark_repetitions=5 \
+      --benchmark_out="$work/bench-$1-frame$2.csv" --benchmark_out_format=csv >/dev/null 2>&1
+  fi
+  if [ -x "$folder/bench/bench_display" ]; then
+    "$folder/bench/bench_display" --benchmark_filter='KeyedCell' --benchmark_repetitions=5 \
+      --benchmark_out="$work/bench-$1-display$2.csv" --benchmark_out_format=csv >/dev/null 2>&1
+  fi
 }
 
 bench_figures() {
-  local index=$1 folder=${builds[$1]} out=$work/bench.csv ours sdl
-  if [ -x "$folder/bench/bench_frame" ]; then
-    "$folder/bench/bench_frame" --benchmark_filter='^BM_FrameWork$' --benchmark_repetitions=9 \
-      --benchmark_out="$out" --benchmark_out_format=csv >/dev/null 2>&1
-    figure "frame work, bench_frame BM_FrameWork (us)" "$index" "$(median_of "$out" BM_FrameWork)"
-  fi
-  if [ -x "$folder/bench/bench_display" ]; then
-    "$folder/bench/bench_display" --benchmark_filter='KeyedCell' --benchmark_repetitions=9 \
-      --benchmark_out="$out" --benchmark_out_format=csv >/dev/null 2>&1
-    ours=$(median_of "$out" OursKeyedCell); sdl=$(median_of "$out" SdlKeyedCell)
-    figure "keyed 40x40 copy / SDL_BlitSurface" "$index" "$(awk -v a="$ours" -v b="$sdl" 'BEGIN { printf "%.3f", a / b }')"
+  local index=$1 ours sdl
+  figure "frame work, bench_frame BM_FrameWork (us, least cpu time)" "$index" "$(least_of "$index" BM_FrameWork)"
+  ours=$(least_of "$index" OursKeyedCell); sdl=$(least_of "$index" SdlKeyedCell)
+  if [ -n "$ours" ] && [ -n "$sdl" ]; then
+    figure "keyed 40x40 copy / SDL_BlitSurface (least cpu times)" "$index" \
+      "$(awk -v a="$ours" -v b="$sdl" 'BEGIN { printf "%.3f", a / b }')"
   fi
 }
 
@@ -171,6 +181,10 @@ echo "load before: $(uptime)"
 for index in "${!builds[@]}"; do headless_figures "$index"; done
 for index in "${!builds[@]}"; do x_figures "$index" 800 600; done
 for index in "${!builds[@]}"; do x_figures "$index" 1920 1080; done
+# The builds take turns, three rounds each, so a busy spell of the machine falls on both.
+for round in 1 2 3; do
+  for index in "${!builds[@]}"; do bench_runs "$index" "$round"; done
+done
 for index in "${!builds[@]}"; do bench_figures "$index"; done
 echo "load after:  $(uptime)"
 echo
