@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -65,7 +66,7 @@ void NoteCloseSignal(int signal)
 // The window system shows the box from a process of its own and waits for it: ending every process
 // this one started ends that wait.
 void EndChildProcesses()
-{
+try {
     const pid_t self = getpid();
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
@@ -83,6 +84,8 @@ void EndChildProcesses()
         if (std::sscanf(line.c_str() + commandEnd + 1, " %c %ld", &state, &parent) == 2 && parent == self)
             kill(static_cast<pid_t>(std::stol(name)), SIGKILL);
     }
+} catch (...) {
+    // a process list that changed under the walk is walked again at the closer's next step
 }
 
 // Shows the box until it is dismissed or a close request (SIGTERM, SIGINT) arrives. A close request
