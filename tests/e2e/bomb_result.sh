@@ -5,30 +5,26 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/play.sh" "$1" "$2"
 start_game
 
-# The result text is drawn at (40, 10) in pure red.
-result_pixels() {
-  count_in "$1" 40 5 640 40 FF0000
-}
-
-press F2
-expect_line "Game Start"
-shot playing
+key_for_line F2 "Game Start"
+settled_shot playing
 [ "$(result_pixels playing)" -eq 0 ] || fail "a result is shown before the game is decided"
 
-press Control_R
-sleep 3.5  # the fuse and the blast
-shot over
+# Red's bomb lies on its square, 40..79 by 520..559.
+press_until Control_R changed_since playing 40 520 80 560 50 || fail "Right Ctrl laid no bomb"
+wait_until 20 result_shown || fail "no result text after the blast"
+settled_shot over
 [ "$(result_pixels over)" -gt 30 ] || fail "no result text after the blast"
+loud() {
+  awk -v peak="$(sound_peak)" 'BEGIN { exit !(peak > 0.3) }'
+}
+wait_until 20 loud || fail "the game was not heard: peak $(sound_peak)"
 peak=$(sound_peak)
-awk -v peak="$peak" 'BEGIN { exit !(peak > 0.3 && peak < 0.9) }' || fail "the game was not heard right: peak $peak"
+awk -v peak="$peak" 'BEGIN { exit !(peak < 0.9) }' || fail "the game was heard too loud: peak $peak"
 press Up 0.5
-shot still_over
+settled_shot still_over
 [ "$(diff_in over still_over 0 0 640 560)" -eq 0 ] || fail "the game went on after the result"
 
-sleep 0.6
-press F1
-shot new_game
-[ "$(result_pixels new_game)" -eq 0 ] || fail "F1 did not clear the result"
+press_until F1 result_gone || fail "F1 did not clear the result"
 
 quit_game
 echo PASS

@@ -38,7 +38,7 @@ shot_field() {
   local tries
   for tries in $(seq 1 100); do
     shot "$1-$2"
-    [ "$("$PROBE" pixel "$WORK/$1-$2.xwd" 5 5)" = "005DAD" ] && break
+    [ "$("$PROBE" pixel "$SHOTS/$1-$2.xwd" 5 5)" = "005DAD" ] && break
     sleep 0.1
   done
   quit_game

@@ -14,25 +14,15 @@ SETTINGS
 start_game
 expect_line 'Settings: keys.two_players.red.up = "Nokey" names no key, using "Up"'
 
-# The result text is drawn at (40, 10) in pure red.
-result_pixels() {
-  count_in "$1" 40 5 640 40 FF0000
-}
-
-press F2
-expect_line "Game Start"
-shot playing
-press Control_R
-sleep 3.5
-shot old_key
+key_for_line F2 "Game Start"
+settled_shot playing
+# A bomb of Right Ctrl would show in the settled field: lit, or by the blast and its result.
+press Control_R 1.0
+settled_shot old_key
 [ "$(diff_in playing old_key 40 0 640 560)" -eq 0 ] || fail "Right Ctrl still lays red's bomb"
-press b
-shot laid
-[ "$(diff_in old_key laid 40 480 80 560)" -gt 50 ] || fail "B laid no bomb"
-sleep 3.5
-shot over
-[ "$(result_pixels over)" -gt 30 ] || fail "the bomb of B did not end the game"
-press Up 0.5
+# Red's bomb lies on its square, 40..79 by 520..559.
+press_until b changed_since old_key 40 480 80 560 50 || fail "B laid no bomb"
+wait_until 20 result_shown || fail "the bomb of B did not end the game"
 
 quit_game
 echo PASS

@@ -28,55 +28,57 @@ hold() {
   pad release "$1" "$2"
 }
 
+# hold_until PAD BUTTON COMMAND...: holds the button until COMMAND succeeds (20 s at most).
+hold_until() {
+  local number=$1 button=$2 status=0
+  shift 2
+  pad press "$number" "$button"
+  wait_until 20 "$@" || status=1
+  pad release "$number" "$button"
+  return "$status"
+}
+
+# button_for_line PAD BUTTON LINE: holds the button until the game logs LINE once more.
+button_for_line() {
+  local before
+  before=$(line_count "$3")
+  hold_until "$1" "$2" more_lines_than "$before" "$3" || fail "pad $1's $2 did not write '$3'"
+}
+
 start_game "$OPEN_FIELD"
 pad plug
 pad plug
-sleep 0.3
 
-hold 0 start
-expect_line "Game Start"
-shot before
-hold 0 dpup 1.0
-shot red_walked
+button_for_line 0 start "Game Start"
+settled_shot before
+hold_until 0 dpup changed_since before 40 0 80 560 || fail "the first pad did not walk red"
+settled_shot red_walked
 # Red starts at the bottom of column 0 (screen x 40 to 79) and walks up it; green waits top left.
-[ "$(diff_in before red_walked 40 0 80 560)" -gt 200 ] || fail "the first pad did not walk red"
 [ "$(diff_in before red_walked 80 0 640 560)" -eq 0 ] || fail "more than red changed"
 
 pad axis 1 leftx 32767
-sleep 1.0
+wait_until 20 changed_since red_walked 80 0 640 80 || fail "the second pad's stick did not walk green"
 pad axis 1 leftx 0
-shot green_walked
-[ "$(diff_in red_walked green_walked 80 0 640 80)" -gt 200 ] || fail "the second pad's stick did not walk green"
+settled_shot green_walked
 [ "$(diff_in red_walked green_walked 0 80 640 560)" -eq 0 ] || fail "red moved with green's pad"
 
-sleep 0.6
-hold 0 start
-expect_line "Game Pause"
-shot paused
+button_for_line 0 start "Game Pause"
+settled_shot paused
 hold 0 dpdown 0.6
 hold 1 dpdown 0.6
-shot held
+settled_shot held
 [ "$(diff_in paused held 0 0 640 560)" -eq 0 ] || fail "something moved while paused"
 
-hold 1 start
-expect_line "Game Play"
+button_for_line 1 start "Game Play"
 pad unplug 1
-hold 0 dpdown 0.6
-shot unplugged
-[ "$(diff_in held unplugged 40 80 80 560)" -gt 200 ] || fail "red stopped walking when green's pad was pulled out"
+hold_until 0 dpdown changed_since held 40 80 80 560 || fail "red stopped walking when green's pad was pulled out"
+settled_shot unplugged
 
-# The result text is drawn at (40, 10) in pure red.
-sleep 0.6
-hold 0 a
-sleep 3.5
-shot over
-[ "$(count_in over 40 5 640 40 FF0000)" -gt 30 ] || fail "the south button laid no bomb for red"
-hold 0 back
-shot new_game
-[ "$(count_in new_game 40 5 640 40 FF0000)" -eq 0 ] || fail "Back did not start a new game"
+# Red's bomb lies on its square in column 0; the blast catches red.
+hold_until 0 a changed_since unplugged 40 40 80 560 50 || fail "the south button laid no bomb for red"
+wait_until 20 result_shown || fail "the south button's bomb did not end the game"
+hold_until 0 back result_gone || fail "Back did not start a new game"
 
 quit_game
-# The game's own lines, then those of its end by Escape.
-[ "$(messages | grep -vxE 'Game end|WindowClose|(Waiting|Game|WndProc): Escape is press|' | tr '\n' '|')" = \
-  "Game begin|Game Start|Game Pause|Game Play|" ] || fail "the log is not the pad game's"
+[ "$(lines_before_escape)" = "Game begin|Game Start|Game Pause|Game Play|" ] || fail "the log is not the pad game's"
 echo PASS

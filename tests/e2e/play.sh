@@ -11,8 +11,10 @@ LOG="$WORK/gamelog.txt"
 # The game's sound goes into a file, whatever audio the machine has: the log then holds no "Sound off"
 # line, and the sound can be looked at.
 SOUND="$WORK/sound.raw"
+# Where the screenshots go; a test whose game folder must stay unwritten names another.
+SHOTS=$WORK
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$SOUND"
-trap 'kill "${GAME_PID:-}" 2>/dev/null || true; kill_xvfb; rm -rf "$WORK"' EXIT
+trap 'kill "${GAME_PID:-}" 2>/dev/null || true; kill_xvfb; rm -rf "$WORK" "$SHOTS"' EXIT
 
 fail() {
   echo "FAIL: $*" >&2
@@ -74,7 +76,7 @@ start_game() {
   local tries
   for tries in $(seq 1 100); do
     shot first
-    if [ "$("$PROBE" pixel "$WORK/first.xwd" 5 5)" = "005DAD" ]; then
+    if [ "$("$PROBE" pixel "$SHOTS/first.xwd" 5 5)" = "005DAD" ]; then
       return 0
     fi
     sleep 0.1
@@ -90,8 +92,100 @@ press() {
   sleep 0.1
 }
 
+# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds, false once SECONDS have passed. A
+# loaded machine may hold the game back for a long while, so the tests wait for what they look for.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# press_until KEY COMMAND...: holds KEY down until COMMAND succeeds (20 s at most), so that a game
+# held back by the machine's load still sees the key in one of its frames.
+press_until() {
+  local key=$1 status=0
+  shift
+  xdotool keydown "$key"
+  wait_until 20 "$@" || status=1
+  xdotool keyup "$key"
+  sleep 0.1
+  return "$status"
+}
+
+# The times the log holds the line.
+line_count() {
+  messages | grep -cxF "$1" || true
+}
+
+# key_for_line KEY LINE: holds KEY until the game logs LINE once more.
+key_for_line() {
+  local before
+  before=$(line_count "$2")
+  press_until "$1" more_lines_than "$before" "$2" || fail "$1 did not write '$2'"
+}
+
+more_lines_than() {
+  [ "$(line_count "$2")" -gt "$1" ]
+}
+
+# changed_since SHOT X0 Y0 X1 Y1 [PIXELS]: a new shot differs from SHOT in more than PIXELS (200
+# unless given) pixels of the rectangle.
+changed_since() {
+  shot now
+  [ "$(diff_in "$1" now "$2" "$3" "$4" "$5")" -gt "${6:-200}" ]
+}
+
+# start_against_computer: F4 switches to one player against the computer and F2 starts the game,
+# which the computer shows by leaving its corner (the top left square, 40..79 by 0..79); the shot
+# "ready" holds the field before. F4 itself shows nothing, so one the loaded game did not see is
+# pressed again.
+start_against_computer() {
+  local attempt
+  for attempt in 1 2 3; do
+    press F4 0.3
+    settled_shot ready
+    press_until F2 changed_since ready 40 0 80 80 && return 0
+  done
+  fail "F4 and F2 did not start a game against the computer"
+}
+
+# The result text is drawn at (40, 10) in pure red: how many of its pixels the shot shows.
+result_pixels() {
+  count_in "$1" 40 5 640 40 FF0000
+}
+
+# result_shown, result_gone: a new shot shows the result text, or none of it.
+result_shown() {
+  shot now
+  [ "$(result_pixels now)" -gt 30 ]
+}
+
+result_gone() {
+  shot now
+  [ "$(result_pixels now)" -eq 0 ]
+}
+
+# settled_shot NAME: a shot of the field taken once two shots in a row show the same field, so that
+# the game has drawn what the keys released meanwhile made it do.
+settled_shot() {
+  local tries
+  shot "$1"
+  for tries in $(seq 1 100); do
+    sleep 0.2
+    shot settling
+    if [ "$(diff_in "$1" settling 0 0 640 560)" -eq 0 ]; then
+      return 0
+    fi
+    mv "$SHOTS/settling.xwd" "$SHOTS/$1.xwd"
+  done
+  fail "the field does not settle"
+}
+
 shot() {
-  xwd -root -silent -out "$WORK/$1.xwd"
+  xwd -root -silent -out "$SHOTS/$1.xwd"
 }
 
 # The log's messages without time stamps and line ends.
@@ -99,18 +193,22 @@ messages() {
   [ -f "$LOG" ] && cut -c 23- "$LOG" | tr -d '\r'
 }
 
+has_line() {
+  grep -qxF "$1" <(messages)
+}
+
 expect_line() {
-  grep -qxF "$1" <(messages) || fail "no log line '$1'"
+  wait_until 20 has_line "$1" || fail "no log line '$1'"
 }
 
 # diff_in SHOT1 SHOT2 X0 Y0 X1 Y1: how many pixels differ.
 diff_in() {
-  "$PROBE" diff "$WORK/$1.xwd" "$WORK/$2.xwd" "$3" "$4" "$5" "$6"
+  "$PROBE" diff "$SHOTS/$1.xwd" "$SHOTS/$2.xwd" "$3" "$4" "$5" "$6"
 }
 
 # count_in SHOT X0 Y0 X1 Y1 RRGGBB: how many pixels have the colour.
 count_in() {
-  "$PROBE" count "$WORK/$1.xwd" "$2" "$3" "$4" "$5" "$6"
+  "$PROBE" count "$SHOTS/$1.xwd" "$2" "$3" "$4" "$5" "$6"
 }
 
 # The loudest sample of the sound so far, from 0 to 1.
@@ -130,4 +228,28 @@ quit_game() {
   local hex
   hex=$(tail -c 11 "$LOG" | od -An -tx1 | tr -d ' \n')
   [ "$hex" = "$(printf 'Game end\n\r\n' | od -An -tx1 | tr -d ' \n')" ] || fail "the log does not end with 'Game end'"
+  expect_escape_ending
+}
+
+# The lines one Escape press leaves at the log's end: the window procedure's, if it took the key's
+# message before the quit message came; the frame step's or its wait's, if one of them saw the key
+# held, and then "WindowClose" from each frame while a close request still waits (one or both of those
+# posted); "Game end" last.
+ESCAPE_LINE='^((WndProc|Game|Waiting): Escape is press|WindowClose)$'
+ESCAPE_ENDING='^(WndProc: Escape is press\|((Game|Waiting): Escape is press\|(WindowClose\|){1,2})?|(Game|Waiting): Escape is press\|(WindowClose\|){1,2})Game end\|$'
+
+expect_escape_ending() {
+  local ending
+  ending=$(last_run | awk -v start="$ESCAPE_LINE" 'seen || $0 ~ start { seen = 1; printf "%s|", $0 }')
+  grep -qE "$ESCAPE_ENDING" <<<"$ending" || fail "the log does not end as one Escape press ends it: '$ending'"
+}
+
+# The log's messages before those of the Escape press, each followed by "|".
+lines_before_escape() {
+  last_run | awk -v start="$ESCAPE_LINE" '$0 ~ start { exit } { printf "%s|", $0 }'
+}
+
+# The messages of the latest game in the folder, from its "Game begin" on, without empty lines.
+last_run() {
+  messages | sed '/^$/d' | awk '/^Game begin$/ { n = 0 } { run[n++] = $0 } END { for (i = 0; i < n; i++) print run[i] }'
 }

@@ -4,6 +4,10 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/play.sh" "$1" "$2"
 prepare_folder
+# The open field, where the computer can leave its corner.
+rm "$WORK/map/"*
+printf '%s' "$OPEN_FIELD" >"$WORK/map/open.map"
+SHOTS=$(mktemp -d "${TMPDIR:-/tmp}/kabloom-shots-XXXXXX")
 chmod -R a-w "$WORK"
 chmod a+rx "$WORK"
 
@@ -21,26 +25,15 @@ unset SDL_VIDEODRIVER
 GAME_PID=$!
 focus_window Kabloom
 for tries in $(seq 1 100); do
-  shot_file=$(mktemp "${TMPDIR:-/tmp}/kabloom-shot-XXXXXX")
-  xwd -root -silent -out "$shot_file"
-  colour=$("$PROBE" pixel "$shot_file" 5 5)
-  [ "$colour" = "005DAD" ] && break
-  rm -f "$shot_file"
+  shot first
+  [ "$("$PROBE" pixel "$SHOTS/first.xwd" 5 5)" = "005DAD" ] && break
   sleep 0.1
 done
-[ "${colour:-}" = "005DAD" ] || fail "the game shows no frame"
-mv "$shot_file" "$WORK.before.xwd"
+[ "$("$PROBE" pixel "$SHOTS/first.xwd" 5 5)" = "005DAD" ] || fail "the game shows no frame"
 
 # One player against the computer: the computer's decisions try to write result.dat.
-press F4
-sleep 0.6
-press F2
-press Up 1.0
-sleep 1.2
-xwd -root -silent -out "$WORK.after.xwd"
-changed=$("$PROBE" diff "$WORK.before.xwd" "$WORK.after.xwd" 40 0 640 560)
-rm -f "$WORK.before.xwd" "$WORK.after.xwd"
-[ "$changed" -gt 200 ] || fail "nothing moved in the read-only folder"
+start_against_computer
+press_until Up changed_since ready 40 480 80 560 || fail "red did not walk in the read-only folder"
 
 press Escape
 wait_for_end

@@ -20,7 +20,7 @@ geometry() {
 }
 
 shot() {
-  xwd -id "$WINDOW" -silent -out "$WORK/$1.xwd"
+  xwd -id "$WINDOW" -silent -out "$SHOTS/$1.xwd"
 }
 
 # wait_for_geometry "X Y WIDTH HEIGHT" PIXEL_X PIXEL_Y: the window has the place and size, and the
@@ -30,7 +30,7 @@ wait_for_geometry() {
   for tries in $(seq 1 100); do
     if [ "$(geometry)" = "$1" ]; then
       shot probe
-      [ "$("$PROBE" pixel "$WORK/probe.xwd" "$2" "$3")" = "005DAD" ] && return 0
+      [ "$("$PROBE" pixel "$SHOTS/probe.xwd" "$2" "$3")" = "005DAD" ] && return 0
     fi
     sleep 0.1
   done
@@ -38,7 +38,7 @@ wait_for_geometry() {
 }
 
 pixel() {
-  "$PROBE" pixel "$WORK/$1.xwd" "$2" "$3"
+  "$PROBE" pixel "$SHOTS/$1.xwd" "$2" "$3"
 }
 
 # The field (640 by 560 pixels of the game) in the window 1000 pixels wide, and twice as large in
@@ -64,14 +64,10 @@ shot wide
 [ "$(pixel wide 50 300)" = "000000" ] && [ "$(pixel wide 950 300)" = "000000" ] || fail "no bars beside the picture"
 [ "$(pixel wide 99 5)" = "000000" ] && [ "$(pixel wide 100 5)" = "005DAD" ] || fail "the picture is not in the middle"
 
-press F2
-expect_line "Game Start"
+key_for_line F2 "Game Start"
 press Up 0.5
-sleep 0.6
-press F3
-expect_line "Game Pause"
-sleep 0.2
-shot window1
+key_for_line F3 "Game Pause"
+settled_shot window1
 
 press F11
 wait_for_geometry "0 0 1600 1200" 5 5
@@ -95,16 +91,14 @@ shot full2
 [ "$(diff_in full1 full2 "${FULL_FIELD[@]}")" -eq 0 ] || fail "the field changed over three switches"
 
 # The game plays on in full screen: red, at the bottom of column 0, walks up it.
-press F3
-expect_line "Game Play"
-press Up 0.5
-shot full_walked
+key_for_line F3 "Game Play"
+press_until Up changed_since full2 80 0 160 1120 800 || fail "red did not walk after the switches"
+settled_shot full_walked
 walked=$(diff_in full2 full_walked 80 0 160 1120)
 [ "$walked" -gt 800 ] || fail "red did not walk after the switches ($walked pixels changed)"
 [ "$(diff_in full2 full_walked 160 0 1280 1120)" -eq 0 ] || fail "more than red changed"
 
 quit_game
 # The game's own lines, then those of its end by Escape.
-[ "$(messages | grep -vxE 'Game end|WindowClose|(Waiting|Game|WndProc): Escape is press|' | tr '\n' '|')" = \
-  "Game begin|Game Start|Game Pause|Game Play|" ] || fail "the switches left lines in the log"
+[ "$(lines_before_escape)" = "Game begin|Game Start|Game Pause|Game Play|" ] || fail "the switches left lines in the log"
 echo PASS
