@@ -7,11 +7,22 @@ prepare_folder
 rm "$WORK/Config.xml"
 launch
 
-focus_window Hint
-press Return
-sleep 0.5
-focus_window Hint
-press Return
+# dismiss_hint: Return on the Hint box shown, and the wait until that box has gone (it takes the key
+# when the key is let go).
+dismiss_hint() {
+  local id
+  id=$(wait_for_window Hint 30) || fail "no window 'Hint'"
+  xdotool windowfocus --sync "$id" 2>/dev/null || true
+  press Return
+  wait_until 20 box_gone "$id" || fail "Return did not dismiss the Hint box"
+}
+
+box_gone() {
+  ! xdotool getwindowname "$1" >/dev/null 2>&1
+}
+
+dismiss_hint
+dismiss_hint
 wait_for_end
 [ "$EXIT_CODE" -eq 1 ] || fail "exit code $EXIT_CODE after a failed start"
 

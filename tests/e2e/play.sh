@@ -168,18 +168,22 @@ result_gone() {
   [ "$(result_pixels now)" -eq 0 ]
 }
 
-# settled_shot NAME: a shot of the field taken once two shots in a row show the same field, so that
-# the game has drawn what the keys released meanwhile made it do.
+# settled_shot NAME: a shot of the field taken once three shots in a row, 0.3 s apart, show the same
+# field, so that the game has drawn what the keys released meanwhile made it do. The field stays
+# quiet longer than a blast stays (0.45 s), so a blast still on is no settled field.
 settled_shot() {
-  local tries
+  local tries quiet=0
   shot "$1"
   for tries in $(seq 1 100); do
-    sleep 0.2
+    sleep 0.3
     shot settling
     if [ "$(diff_in "$1" settling 0 0 640 560)" -eq 0 ]; then
-      return 0
+      quiet=$((quiet + 1))
+      [ "$quiet" -lt 2 ] || return 0
+    else
+      quiet=0
+      mv "$SHOTS/settling.xwd" "$SHOTS/$1.xwd"
     fi
-    mv "$SHOTS/settling.xwd" "$SHOTS/$1.xwd"
   done
   fail "the field does not settle"
 }
