@@ -7,22 +7,13 @@ prepare_folder
 rm "$WORK/Config.xml"
 launch
 
-# dismiss_hint: Return on the Hint box shown, and the wait until that box has gone (it takes the key
-# when the key is let go).
-dismiss_hint() {
-  local id
-  id=$(wait_for_window Hint 30) || fail "no window 'Hint'"
-  xdotool windowfocus --sync "$id" 2>/dev/null || true
-  press Return
-  wait_until 20 box_gone "$id" || fail "Return did not dismiss the Hint box"
-}
-
-box_gone() {
-  ! xdotool getwindowname "$1" >/dev/null 2>&1
-}
-
-dismiss_hint
-dismiss_hint
+# The first box is gone once the start-up goes on and logs its failures; the second one, which may
+# come with the first one's window id, ends the game.
+focus_window Hint
+press Return
+expect_line "LoadCellSurface error"
+focus_window Hint
+press Return
 wait_for_end
 [ "$EXIT_CODE" -eq 1 ] || fail "exit code $EXIT_CODE after a failed start"
 
