@@ -183,6 +183,11 @@ int LoadSound(const std::string& path, std::string& reason)
         reason = std::string("cannot be decoded: ") + Mix_GetError();
         return -1;
     }
+    if (sound->alen == 0) {
+        Mix_FreeChunk(sound);
+        reason = "has no sound";
+        return -1;
+    }
     g_sounds.push_back(sound);
     g_starts.push_back(0);
     return static_cast<int>(g_sounds.size()) - 1;
@@ -243,6 +248,7 @@ bool CheckWav(const uint8_t* data, size_t size, std::string& reason)
     }
     bool haveFormat = false;
     uint32_t bytesPerSecond = 0;
+    uint32_t bytesPerFrame = 0;
     size_t at = 12;
     while (size - at >= 8) {
         const uint8_t* chunk = data + at;
@@ -256,12 +262,13 @@ bool CheckWav(const uint8_t* data, size_t size, std::string& reason)
                 return false;
             haveFormat = true;
             bytesPerSecond = Little32(chunk + 16);
+            bytesPerFrame = Little16(chunk + 20);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!haveFormat) {
                 reason = "has its sound before its format";
                 return false;
             }
-            if (chunkSize == 0 || chunkSize / bytesPerSecond >= kLongestSound) {
+            if (chunkSize < bytesPerFrame || chunkSize / bytesPerSecond >= kLongestSound) {
                 reason = "has no sound or too long a sound";
                 return false;
             }

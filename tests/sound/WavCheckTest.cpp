@@ -99,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case { "RateTooLow", Riff(FormatChunk({ .rate = 4000 }) + Chunk("data", kSound)), "has an unusable channel count or rate" },
         Case { "BlockAlignWrong", Riff(FormatChunk({ .blockAlign = 3 }) + Chunk("data", kSound)), "has an inconsistent format" },
         Case { "SoundEmpty", Riff(FormatChunk({}) + Chunk("data", "")), "has no sound or too long a sound" },
+        Case { "SoundShorterThanOneSample", Riff(FormatChunk({}) + Chunk("data", "\x10")), "has no sound or too long a sound" },
+        Case { "OneSample", Riff(FormatChunk({}) + Chunk("data", "\x10\x10")), nullptr },
         Case { "TenSeconds", Riff(FormatChunk({}) + Chunk("data", std::string(160000, '\0'))), "has no sound or too long a sound" },
         Case { "JustUnderTenSeconds", Riff(FormatChunk({}) + Chunk("data", std::string(159998, '\0'))), nullptr }),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
