@@ -73,25 +73,28 @@ expect_ends_with() {
   [ "$EXIT_CODE" -eq "$1" ] || fail "exit code $EXIT_CODE, not $1"
 }
 
-case $CASE in
-no_display)
+# expect_no_desktop MESSAGE ENV...: the game started with the environment changed by ENV (env's own
+# words) exits 1 at once with MESSAGE on standard error, before it begins its log.
+expect_no_desktop() {
+  local message=$1
+  shift
   prepare_folder
-  (cd "$FOLDER" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ./kabloom 2>"$WORK/stderr.txt") &
+  (cd "$FOLDER" && exec env "$@" ./kabloom 2>"$WORK/stderr.txt") &
   GAME_PID=$!
   expect_ends_with 1
-  grep -qx 'kabloom: the game needs a graphical desktop, and neither DISPLAY nor WAYLAND_DISPLAY is set' \
-    "$WORK/stderr.txt" || fail "no word of the missing display"
+  grep -qxF "$message" "$WORK/stderr.txt" || fail "no word of the missing desktop: $(cat "$WORK/stderr.txt")"
   [ ! -e "$LOG" ] || fail "the game began without a display"
+}
+
+case $CASE in
+no_display)
+  expect_no_desktop 'kabloom: the game needs a graphical desktop, and neither DISPLAY nor WAYLAND_DISPLAY is set' \
+    -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER
   ;;
 display_that_does_not_open)
   # SDL would fall back to its offscreen driver and the game would run unseen.
-  prepare_folder
-  (cd "$FOLDER" && exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:65000 ./kabloom 2>"$WORK/stderr.txt") &
-  GAME_PID=$!
-  expect_ends_with 1
-  grep -qx 'kabloom: the game needs a graphical desktop, and the display named by DISPLAY (:65000) could not be opened' \
-    "$WORK/stderr.txt" || fail "no word of the display that did not open"
-  [ ! -e "$LOG" ] || fail "the game began without a display"
+  expect_no_desktop 'kabloom: the game needs a graphical desktop, and the display named by DISPLAY (:65000) could not be opened' \
+    -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:65000
   ;;
 folder_past_path_max)
   # A folder path longer than PATH_MAX: the program cannot find its own path.
