@@ -16,7 +16,6 @@ namespace platform {
 namespace {
 
 constexpr int kOutputChannels = 2;
-constexpr int kBufferFrames = 512;  // about 12 ms: a sound starts within the frame that plays it
 constexpr int kMixChannels = 16;
 // Each sound goes into the mix at a quarter of its level, so that the mix itself has room for many
 // at once; the level is made up again when the mix is finished.
@@ -128,7 +127,7 @@ bool OpenAudio(std::string& reason)
         return false;
     }
     // The mix keeps exactly this format; the system converts it for the device when it must.
-    if (Mix_OpenAudioDevice(kAudioRate, AUDIO_F32SYS, kOutputChannels, kBufferFrames, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(kAudioRate, AUDIO_F32SYS, kOutputChannels, kAudioBufferFrames, nullptr, 0) != 0) {
         reason = std::string("the mixer cannot start: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

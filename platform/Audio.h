@@ -34,7 +34,9 @@ int AudioVolume();
 void SetAudioMuted(bool muted);
 bool IsAudioMuted();
 
-// How many frames the mixer has put out since it last opened (kept after it closes).
+// How many frames the mixer has put out since it last opened (kept after it closes). The mixer puts
+// them out a buffer at a time.
+constexpr int kAudioBufferFrames = 512;  // about 12 ms: a sound starts within the frame that plays it
 uint64_t MixedFrames();
 
 // Whether the bytes are a WAV file the game plays: 8- or 16-bit PCM, one or two channels, a sane rate,

@@ -106,8 +106,10 @@ protected:
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         m_output.resize(bytes.size() / (2 * sizeof(float)));
         std::memcpy(m_output.data(), bytes.data(), m_output.size() * 2 * sizeof(float));
-        // the placing of moments rests on this: the file holds exactly what the mixer counted
-        ASSERT_EQ(m_output.size(), mixed);
+        // the placing of moments rests on this: the file holds what the mixer counted from its first frame
+        // on; only the last buffer may still have been on its way to the file when the mixer closed
+        ASSERT_LE(m_output.size(), mixed);
+        ASSERT_GE(m_output.size() + kAudioBufferFrames, mixed);
     }
     struct StereoFrame {
         float left;
