@@ -2,12 +2,39 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <vector>
 
 namespace platform {
 
 // The inner loops over rows of 32-bit pixels that the surfaces and the presentation share. Where the
 // processor has AVX2 they run eight pixels at a time; the choice is made when the program starts,
 // so the same program runs on any processor.
+
+// Pixels start on a cache line, so rows whose pitch and offsets are multiples of eight pixels are
+// read and written in whole aligned blocks.
+template <class T>
+struct CacheLineAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t kAlignment { 64 };
+
+    CacheLineAllocator() = default;
+    template <class U>
+    CacheLineAllocator(const CacheLineAllocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(size_t count) { return static_cast<T*>(::operator new(count * sizeof(T), kAlignment)); }
+    void deallocate(T* pointer, size_t) noexcept { ::operator delete(pointer, kAlignment); }
+
+    template <class U>
+    bool operator==(const CacheLineAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+using PixelBuffer = std::vector<uint32_t, CacheLineAllocator<uint32_t>>;
 
 // Copies `rows` rows of `width` pixels, leaving the destination pixel wherever the source pixel has
 // the key colour. Pitches are in pixels. Source and destination must not overlap.

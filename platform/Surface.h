@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/PixelRows.h"
 #include "platform/Ref.h"
 #include "platform/Window.h"
 
@@ -147,7 +148,7 @@ private:
     Device* m_device;
     int32_t m_width;
     int32_t m_height;
-    std::vector<uint32_t> m_pixels;
+    PixelBuffer m_pixels;
     bool m_hasColorKey = false;
     uint32_t m_colorKey = 0;
     mutable bool m_keyScanned = false;     // whether m_holdsKeyColor is known for the pixels as they are

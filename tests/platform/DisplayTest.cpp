@@ -296,6 +296,11 @@ TEST_F(DisplayTest, FlipSwapsTheBuffersAndShowsThePrimary)
     EXPECT_EQ(primary->PixelAt(799, 599), PatternAt(799, 599));
     EXPECT_EQ(back->PixelAt(799, 599), 0x00111111u);
     EXPECT_EQ(back->Flip(nullptr, DDFLIP_WAIT), DDERR_GENERIC);
+    // The swapped buffers, like every surface, start on a cache line, where the wide copies run fastest.
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(primary->Pixels()) % 64, 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(back->Pixels()) % 64, 0u);
+    for (const int32_t width : { 1, 3, 5, 37 })
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(MakePattern(width, 1)->Pixels()) % 64, 0u) << width;
 
     // The window shows the primary as SDL's renderer would, scaled by nearest pixels to the screen
     // (pixel for pixel on an 800 by 600 screen). The headless runs present through the window's surface.
