@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -271,6 +272,18 @@ TEST_F(FrameTest, FrameIsPaddedToThirtyMillisecondsAndNeverShortened)
     clock.now = kStartTick;
     EXPECT_TRUE(G().Game_Frame());
     EXPECT_EQ(clock.now, kStartTick + 30);
+}
+
+TEST_F(FrameTest, OnTheRealClockAFrameStepLastsAtLeastThirtyMilliseconds)
+{
+    // Ticks are whole milliseconds, so 30 ticks may pass in a little over 29 ms of real time.
+    platform::UseScriptedClock(nullptr);
+    for (int frame = 0; frame < 12; ++frame) {
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(G().Game_Frame());
+        const auto lasted = std::chrono::steady_clock::now() - started;
+        EXPECT_GT(lasted, std::chrono::milliseconds(29)) << "frame " << frame;
+    }
 }
 
 TEST_F(FrameTest, FrameShowsTheBackgroundColour)
