@@ -100,8 +100,8 @@ SDL_Rect SdlRectOf(const Rect& rect)
 
 }  // namespace
 
-Presenter::Presenter(Window* window, int32_t width, int32_t height, bool& lost)
-    : m_window(window), m_width(width), m_height(height), m_lost(lost)
+Presenter::Presenter(Window* window, int32_t width, int32_t height, bool& lost, Route route)
+    : m_window(window), m_width(width), m_height(height), m_lost(lost), m_route(route)
 {
     SDL_AddEventWatch(&Presenter::WatchEvents, this);
 }
@@ -138,7 +138,7 @@ bool Presenter::Create()
         return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     m_renderer.reset(CreateAcceleratedRenderer(target));
-    if (!m_renderer && WindowSurfaceOf(target)) {
+    if (!m_renderer && m_route == Route::Cheapest && WindowSurfaceOf(target)) {
         m_useWindowSurface = true;
         return true;
     }

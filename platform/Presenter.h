@@ -23,7 +23,11 @@ class Window;
 // window that is destroyed takes its renderer, texture and surface with it.
 class Presenter {
 public:
-    Presenter(Window* window, int32_t width, int32_t height, bool& lost);
+    // How the picture reaches the window: the game takes the cheapest way there is; tests may ask for
+    // the texture path where no graphics card offers it, through SDL's software renderer.
+    enum class Route { Cheapest, Texture };
+
+    Presenter(Window* window, int32_t width, int32_t height, bool& lost, Route route = Route::Cheapest);
     ~Presenter();
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
@@ -59,6 +63,7 @@ private:
     int32_t m_width;
     int32_t m_height;
     bool& m_lost;
+    Route m_route;
     std::unique_ptr<SDL_Renderer, DestroyRenderer> m_renderer;
     std::unique_ptr<SDL_Texture, DestroyTexture> m_texture;
     bool m_useWindowSurface = false;

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/Device.h"
 #include "platform/NearestScale.h"
 #include "platform/PixelRows.h"
+#include "platform/Presenter.h"
 #include "platform/Ref.h"
 #include "platform/SdlWindow.h"
 #include "platform/Window.h"
@@ -268,3 +270,69 @@ TEST_F(PresentationTest, ResizedWindowShowsTheFrameScaledToItsNewSize)
 }
 
 }  // namespace
+
+// The texture path, as a graphics card's renderer takes it, here through SDL's software renderer,
+// which draws into the window's surface on every present.
+class TexturePresentationTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Startup()) << SDL_GetError();
+        SetStartWindowed(true);
+        window = CreateGameWindow("Kabloom", 0, 0, kWidth, kHeight, &IgnoreMessages, nullptr);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        presenter = std::make_unique<Presenter>(window, kWidth, kHeight, lost, Presenter::Route::Texture);
+        ASSERT_TRUE(presenter->Create()) << SDL_GetError();
+        ASSERT_FALSE(presenter->UsesWindowSurface());
+        shown = SDL_GetWindowSurface(SdlWindowOf(window));
+        ASSERT_NE(shown, nullptr);
+    }
+
+    void TearDown() override
+    {
+        presenter.reset();
+        DestroyWindow(window);
+        SetStartWindowed(false);
+        Shutdown();
+    }
+
+    std::vector<uint32_t> Reference(const std::vector<uint32_t>& picture) const
+    {
+        return SdlShows(picture.data(), kWidth, kHeight, shown->w, shown->h);
+    }
+
+    Window* window = nullptr;
+    bool lost = false;
+    std::unique_ptr<Presenter> presenter;
+    SDL_Surface* shown = nullptr;
+};
+
+TEST_F(TexturePresentationTest, SameFrameIsNotPresentedAgainAndAChangedOneIsPresentedWhole)
+{
+    const std::vector<uint32_t> first = CoordinatePicture(kWidth, kHeight);
+    ASSERT_TRUE(presenter->Show(first.data(), nullptr));
+    EXPECT_EQ(PixelsOf(*shown), Reference(first));
+
+    SDL_FillRect(shown, nullptr, kGarbage);
+    ASSERT_TRUE(presenter->Show(first.data(), first.data()));
+    EXPECT_EQ(PixelsOf(*shown), std::vector<uint32_t>(PixelsOf(*shown).size(), kGarbage));
+
+    // Only the changed rows reach the texture, and the whole texture reaches the window.
+    std::vector<uint32_t> second = first;
+    for (int32_t x = 300; x < 340; ++x)
+        second[static_cast<size_t>(200) * kWidth + x] = 0x00FF0000;
+    ASSERT_TRUE(presenter->Show(second.data(), first.data()));
+    EXPECT_EQ(PixelsOf(*shown), Reference(second));
+
+    // After an expose the same frame is presented again, whole.
+    SDL_FillRect(shown, nullptr, kGarbage);
+    SDL_Event expose {};
+    expose.type = SDL_WINDOWEVENT;
+    expose.window.event = SDL_WINDOWEVENT_EXPOSED;
+    expose.window.windowID = SDL_GetWindowID(SdlWindowOf(window));
+    ASSERT_EQ(SDL_PushEvent(&expose), 1);
+    EXPECT_TRUE(presenter->IsStale());
+    ASSERT_TRUE(presenter->Show(second.data(), second.data()));
+    EXPECT_EQ(PixelsOf(*shown), Reference(second));
+    EXPECT_FALSE(presenter->IsStale());
+}
