@@ -141,8 +141,8 @@ int64_t IgnoreMessages(Window*, uint32_t, uint64_t, int64_t)
     return 0;
 }
 
-// The game's display on a window of the headless driver, which presents through the window's surface.
-class PresentationTest : public testing::Test {
+// A game window of the mode's size on the headless driver.
+class HeadlessWindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -150,6 +150,26 @@ protected:
         SetStartWindowed(true);
         window = CreateGameWindow("Kabloom", 0, 0, kWidth, kHeight, &IgnoreMessages, nullptr);
         ASSERT_NE(window, nullptr) << SDL_GetError();
+    }
+
+    void TearDown() override
+    {
+        DestroyWindow(window);
+        SetStartWindowed(false);
+        Shutdown();
+    }
+
+    Window* window = nullptr;
+};
+
+// The game's display on a window of the headless driver, which presents through the window's surface.
+class PresentationTest : public HeadlessWindowTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(DirectDrawCreateEx(device.Put()), DD_OK);
         ASSERT_EQ(device->SetCooperativeLevel(window, 0x453), DD_OK);
         ASSERT_EQ(device->SetDisplayMode(kWidth, kHeight, 32, 0, 0), DD_OK) << SDL_GetError();
@@ -165,9 +185,7 @@ protected:
         back.Reset();
         primary.Reset();
         device.Reset();
-        DestroyWindow(window);
-        SetStartWindowed(false);
-        Shutdown();
+        HeadlessWindowTest::TearDown();
     }
 
     // Draws the picture into the back buffer and flips.
@@ -198,7 +216,6 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
 
-    Window* window = nullptr;
     Ref<Device> device;
     Ref<Surface> primary;
     Ref<Surface> back;
@@ -269,18 +286,15 @@ TEST_F(PresentationTest, ResizedWindowShowsTheFrameScaledToItsNewSize)
     }
 }
 
-}  // namespace
-
 // The texture path, as a graphics card's renderer takes it, here through SDL's software renderer,
 // which draws into the window's surface on every present.
-class TexturePresentationTest : public testing::Test {
+class TexturePresentationTest : public HeadlessWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Startup()) << SDL_GetError();
-        SetStartWindowed(true);
-        window = CreateGameWindow("Kabloom", 0, 0, kWidth, kHeight, &IgnoreMessages, nullptr);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
+        HeadlessWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         presenter = std::make_unique<Presenter>(window, kWidth, kHeight, lost, Presenter::Route::Texture);
         ASSERT_TRUE(presenter->Create()) << SDL_GetError();
         ASSERT_FALSE(presenter->UsesWindowSurface());
@@ -291,9 +305,7 @@ protected:
     void TearDown() override
     {
         presenter.reset();
-        DestroyWindow(window);
-        SetStartWindowed(false);
-        Shutdown();
+        HeadlessWindowTest::TearDown();
     }
 
     std::vector<uint32_t> Reference(const std::vector<uint32_t>& picture) const
@@ -301,7 +313,6 @@ protected:
         return SdlShows(picture.data(), kWidth, kHeight, shown->w, shown->h);
     }
 
-    Window* window = nullptr;
     bool lost = false;
     std::unique_ptr<Presenter> presenter;
     SDL_Surface* shown = nullptr;
@@ -336,3 +347,5 @@ TEST_F(TexturePresentationTest, SameFrameIsNotPresentedAgainAndAChangedOneIsPres
     EXPECT_EQ(PixelsOf(*shown), Reference(second));
     EXPECT_FALSE(presenter->IsStale());
 }
+
+}  // namespace
