@@ -45,12 +45,6 @@ bool DrawsWithSoftwareOpenGl(SDL_Renderer* renderer)
     return false;
 }
 
-SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window)
-{
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-}
-
 // The graphics card's renderer where there is one; none where there is none or where OpenGL is drawn
 // by the processor (no graphics card, a virtual or remote screen), which costs several times what
 // drawing into the window's surface does.
@@ -67,7 +61,6 @@ SDL_Renderer* CreateAcceleratedRenderer(SDL_Window* window)
 // The window's own surface, where it holds pixels as the game does; nullptr otherwise.
 SDL_Surface* WindowSurfaceOf(SDL_Window* window)
 {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface))
         return nullptr;
@@ -138,12 +131,15 @@ bool Presenter::Create()
         return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     m_renderer.reset(CreateAcceleratedRenderer(target));
+    // Without a graphics card the window's surface, and SDL's software renderer drawing into it, keep
+    // their pixels in memory rather than in a texture drawn by the processor.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!m_renderer && m_route == Route::Cheapest && WindowSurfaceOf(target)) {
         m_useWindowSurface = true;
         return true;
     }
     if (!m_renderer)
-        m_renderer.reset(CreateSoftwareRenderer(target));
+        m_renderer.reset(SDL_CreateRenderer(target, -1, SDL_RENDERER_SOFTWARE));
     if (!m_renderer)
         return false;
     if (SDL_RenderSetLogicalSize(m_renderer.get(), m_width, m_height) != 0)
@@ -194,8 +190,7 @@ bool Presenter::ShowOnWindowSurface(SDL_Window* window, const uint32_t* pixels, 
     SDL_Surface* surface = WindowSurfaceOf(window);
     if (!surface)
         return false;
-    if (surface->w != m_scale.outputWidth || surface->h != m_scale.outputHeight || m_scale.pictureWidth != m_width ||
-        m_scale.pictureHeight != m_height) {
+    if (surface->w != m_scale.outputWidth || surface->h != m_scale.outputHeight) {
         m_scale = MakeNearestScale(m_width, m_height, surface->w, surface->h);
         m_stale = true;
     }

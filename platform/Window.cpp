@@ -61,7 +61,6 @@ Window* WindowOfId(uint32_t id)
 // the next pump handles them before any newer ones.
 std::deque<SDL_Event> g_heldEvents;
 
-// The drivers that can sleep until an event arrives; the others are polled.
 // How the frame wait sleeps on the current driver: until an event arrives, straight to the end (a
 // driver without any input, whose keys can never be held), or a few milliseconds at a time.
 enum class WaitKind { UntilEvent, ToTheEnd, InSteps };
@@ -72,7 +71,7 @@ WaitKind WaitKindOfDriver()
     const auto is = [driver](const char* name) { return driver && std::strcmp(driver, name) == 0; };
     if (is("x11") || is("wayland"))
         return WaitKind::UntilEvent;
-    if (is("dummy") || is("offscreen"))
+    if (ShowsNothing(driver))
         return WaitKind::ToTheEnd;
     return WaitKind::InSteps;
 }
