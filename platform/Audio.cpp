@@ -7,9 +7,10 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <vector>
+
+#include "platform/Files.h"
 
 namespace platform {
 
@@ -62,7 +63,9 @@ uint32_t Little32(const uint8_t* at)
     return Little16(at) | Little16(at + 2) << 16;
 }
 
-bool CheckFormat(const uint8_t* fmt, uint32_t size, std::string& reason)
+// A usable format chunk gives the bytes of one second and of one frame of its sound.
+bool CheckFormat(const uint8_t* fmt, uint32_t size, uint32_t& bytesPerSecond, uint32_t& bytesPerFrame,
+                 std::string& reason)
 {
     if (size < 16) {
         reason = "has a format chunk too short";
@@ -86,14 +89,15 @@ bool CheckFormat(const uint8_t* fmt, uint32_t size, std::string& reason)
         reason = "has an inconsistent format";
         return false;
     }
+    bytesPerSecond = byteRate;
+    bytesPerFrame = blockAlign;
     return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason)
 {
     // anything but a plain file (a folder, a named pipe that would wait for a writer) is refused unopened
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    if (!IsRegularFile(path)) {
         reason = "cannot be read";
         return false;
     }
@@ -257,11 +261,9 @@ bool CheckWav(const uint8_t* data, size_t size, std::string& reason)
             return false;
         }
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (!CheckFormat(chunk + 8, chunkSize, reason))
+            if (!CheckFormat(chunk + 8, chunkSize, bytesPerSecond, bytesPerFrame, reason))
                 return false;
             haveFormat = true;
-            bytesPerSecond = Little32(chunk + 16);
-            bytesPerFrame = Little16(chunk + 20);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!haveFormat) {
                 reason = "has its sound before its format";

@@ -242,11 +242,11 @@ void LoadSettings(const std::string& path, Settings& settings)
 {
     if (path.empty() || platform::GetEntryKind(path) == platform::EntryKind::Missing)
         return;
-    std::error_code unread;
-    if (!std::filesystem::is_regular_file(path, unread)) {
+    if (!platform::IsRegularFile(path)) {
         WriteLog("Settings: " + path + " is not a file, using every default");
         return;
     }
+    std::error_code unread;
     if (std::filesystem::file_size(path, unread) > kMaxFileSize) {
         WriteLog("Settings: " + path + " is larger than " + std::to_string(kMaxFileSize) + " bytes, using every default");
         return;
