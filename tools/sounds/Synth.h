@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-// A small synthesiser for the game's sounds: one channel, 44100 samples a second, built from tones and
+#include "platform/Audio.h"
+
+// A small synthesiser for the game's sounds: one channel at the mixer's rate, built from tones and
 // noise under envelopes.
 
-constexpr int kSoundRate = 44100;
+constexpr int kSoundRate = platform::kAudioRate;
 
 // A voice gives the sample at `t` seconds after it began.
 using Voice = std::function<float(float t)>;
