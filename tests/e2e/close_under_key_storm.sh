@@ -13,6 +13,5 @@ wait_for_exit "$GAME_PID" 5 || fail "the game did not end within 5 s of SIGTERM 
 GAME_PID=
 kill "$STORM_PID" 2>/dev/null || true
 [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
-hex=$(tail -c 11 "$LOG" | od -An -tx1 | tr -d ' \n')
-[ "$hex" = "$(printf 'Game end\n\r\n' | od -An -tx1 | tr -d ' \n')" ] || fail "the log does not end with 'Game end'"
+expect_log_ends
 echo PASS

@@ -72,6 +72,11 @@ start_game() {
     printf '%s' "$1" >"$WORK/map/test.map"
   fi
   launch
+  wait_for_first_frame
+}
+
+# Waits for the game window and its first frame (the background blue in the top left corner).
+wait_for_first_frame() {
   focus_window Kabloom
   local tries
   for tries in $(seq 1 100); do
@@ -229,10 +234,14 @@ quit_game() {
   press Escape
   wait_for_end
   [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
+  expect_log_ends
+  expect_escape_ending
+}
+
+expect_log_ends() {
   local hex
   hex=$(tail -c 11 "$LOG" | od -An -tx1 | tr -d ' \n')
   [ "$hex" = "$(printf 'Game end\n\r\n' | od -An -tx1 | tr -d ' \n')" ] || fail "the log does not end with 'Game end'"
-  expect_escape_ending
 }
 
 # The lines one Escape press leaves at the log's end: the window procedure's, if it took the key's

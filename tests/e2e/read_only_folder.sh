@@ -23,13 +23,7 @@ start_xvfb 800x600x24
 unset SDL_VIDEODRIVER
 (cd "$WORK" && run_as_player ./kabloom) &
 GAME_PID=$!
-focus_window Kabloom
-for tries in $(seq 1 100); do
-  shot first
-  [ "$("$PROBE" pixel "$SHOTS/first.xwd" 5 5)" = "005DAD" ] && break
-  sleep 0.1
-done
-[ "$("$PROBE" pixel "$SHOTS/first.xwd" 5 5)" = "005DAD" ] || fail "the game shows no frame"
+wait_for_first_frame
 
 # One player against the computer: the computer's decisions try to write result.dat.
 start_against_computer

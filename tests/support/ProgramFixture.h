@@ -36,14 +36,6 @@ protected:
         RenewConfig();
     }
 
-    void After(int frames, std::function<void()> act)
-    {
-        m_clock.onIdle = [this, idles = 0, frames, act]() mutable {
-            if (++idles == frames * 30 + 10)
-                act();
-        };
-    }
-
     // Runs each act in the wait of the frame after the frames given with it.
     void Script(std::vector<std::pair<int, std::function<void()>>> acts)
     {
@@ -55,6 +47,8 @@ protected:
             }
         };
     }
+
+    void After(int frames, std::function<void()> act) { Script({ { frames, std::move(act) } }); }
 
     static bool EndsWithGameEnd(const std::string& log)
     {
