@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/Rules.h"
+#include "map/Field.h"
+#include "play/Character.h"
+#include "play/Events.h"
+#include "play/Intents.h"
+#include "play/Random.h"
+
+enum class Status : int32_t {
+    Ready = 0,    // a new game: nothing moves and no bomb can be laid
+    Playing = 2,
+    Paused = 3,   // nothing moves; every bomb keeps the age it had when the pause began
+    Over = 4,     // a result stands, until a new game
+};
+
+enum class Mode : int32_t { TwoPlayers, AgainstComputer };
+
+// The millisecond tick count, wrapping at 32 bits; always compare two ticks by unsigned subtraction.
+// The game reads it where each reading is needed, so a recording of the readings replays a game.
+class Clock {
+public:
+    virtual uint32_t Read() = 0;
+
+protected:
+    ~Clock() = default;
+};
+
+// The maps a new game chooses from.
+class MapShelf {
+public:
+    // The names of the map files, in the order the shelf holds them; nothing when the shelf cannot be
+    // listed (its folder holds a folder).
+    virtual std::optional<std::vector<std::string>> List() = 0;
+    // The text of the map file (its first kMapTextLimit bytes are enough), or nothing when it cannot
+    // be read.
+    virtual std::optional<std::string> Read(const std::string& name) = 0;
+
+protected:
+    ~MapShelf() = default;
+};
+
+// Everything the rules decide: the field, the two players and the computer's chaser with their bombs,
+// the status, the result, the timers and the random generator. A plain value: copy it, compare it,
+// hash it; nothing in it reaches a screen, a window or a file.
+struct GameState {
+    PlayRules rules;
+    Field field;
+    Status status = Status::Ready;
+    Mode mode = Mode::TwoPlayers;
+    std::array<Player, 2> players{};  // red, then green
+    Chaser chaser;
+    bool resultDecided = false;
+    Result result = Result::None;
+    uint32_t pauseTick = 0;    // when the pause began; 0 in every frame that is not paused
+    uint32_t lastKeyTick = 0;  // when the last function key was taken; 0 right after a new game
+    Random random;
+    std::string nextMap;       // the map the next new game takes, when the shelf has it; then cleared
+
+    GameState() = default;
+    explicit GameState(PlayRules playRules) : rules(std::move(playRules)) {}
+
+    // A new game on a map drawn at random from the shelf (or the one named for it): every character on
+    // its start square, the bombs gone, the status Ready. False when no map could be read: what failed
+    // is in the events, and the game keeps what it had.
+    bool NewGame(Clock& clock, MapShelf& shelf, std::vector<Event>& events);
+
+    // One frame: the function keys (at most one every 500 ms), then the players with their bombs, the
+    // chaser, and the result. `now` is the frame's reading of the clock; the steps read it again where
+    // they need to.
+    Outcome Step(const Intents& intents, uint32_t now, Clock& clock, MapShelf& shelf);
+
+    // Whether the record takes part in the game: red always, green when two play.
+    bool InPlay(const Player& player) const { return player.first || mode == Mode::TwoPlayers; }
+
+    bool operator==(const GameState&) const = default;
+};
+
+// A hash of every member of the state, the same on every machine for the same state.
+uint64_t HashOf(const GameState& state);
+
+template <>
+struct std::hash<GameState> {
+    size_t operator()(const GameState& state) const { return static_cast<size_t>(HashOf(state)); }
+};
