@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 // What the people at the game want in one frame, whatever keyboard, pad or recording it came from.
 

@@ -9,6 +9,7 @@
 class Random {
 public:
     static constexpr int32_t kMax = 2147483647;
+    static constexpr int kWords = 31;
 
     Random() { Seed(1); }
 
@@ -16,10 +17,14 @@ public:
     // The next number, 0 to kMax.
     int32_t Next();
 
+    // The whole state, for hashing it.
+    const std::array<int32_t, kWords>& Words() const { return m_words; }
+    int32_t Front() const { return m_front; }
+    int32_t Rear() const { return m_rear; }
+
     bool operator==(const Random&) const = default;
 
 private:
-    static constexpr int kWords = 31;
     static constexpr int kSeparation = 3;
 
     std::array<int32_t, kWords> m_words{};
