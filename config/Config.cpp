@@ -1,8 +1,8 @@
 #include "config/Config.h"
 
+#include <iterator>
 #include <memory>
 #include <new>
-#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -114,7 +114,7 @@ bool ReadFlag(const std::string& text)
     return text != "0";
 }
 
-[[maybe_unused]] std::string LowerAsciiLetters(std::string text)
+std::string LowerAsciiLetters(std::string text)
 {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z')
@@ -125,7 +125,7 @@ bool ReadFlag(const std::string& text)
 // "bg", and every kind the game does not know, gives nothing.
 Item ReadItem(const std::string& text)
 {
-    const std::string lower = text;
+    const std::string lower = LowerAsciiLetters(text);
     if (lower == "morebomb")
         return Item::MoreBombs;
     if (lower == "biggerpower")
