@@ -10,7 +10,7 @@
 #include "platform/Files.h"
 #include "platform/Window.h"
 #include "platform/XmlDocument.h"
-#include "shell/Log.h"
+#include "base/Log.h"
 
 namespace {
 

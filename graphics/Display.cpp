@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/Log.h"
+#include "base/Log.h"
 
 namespace {
 

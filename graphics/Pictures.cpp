@@ -1,6 +1,6 @@
 #include "graphics/Pictures.h"
 
-#include "shell/Log.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "graphics/Texts.h"
-#include "map/FieldPainter.h"
-#include "shell/Log.h"
+#include "graphics/FieldPainter.h"
+#include "base/Log.h"
 
 namespace {
 

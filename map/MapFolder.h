@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "play/GameState.h"
+#include "map/MapShelf.h"
 
 // The map files of a folder: every file whose name does not begin with '.', in the order the system
 // lists them. A folder in it makes the list fail; a folder that cannot be listed holds no map. Only a

@@ -8,7 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
-#include "shell/Log.h"
+#include "base/Log.h"
 #include "shell/WinMain.h"
 
 #ifndef KABLOOM_VERSION

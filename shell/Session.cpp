@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
-#include "shell/Log.h"
+#include "base/Log.h"
 #include "sound/Sound.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
-#include "shell/Log.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "platform/Keyboard.h"
 #include "shell/CommandLine.h"
 #include "shell/Input.h"
-#include "shell/Log.h"
+#include "base/Log.h"
 #include "shell/PadBindings.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"

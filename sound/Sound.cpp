@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/Audio.h"
-#include "shell/Log.h"
+#include "base/Log.h"
 
 namespace {
 

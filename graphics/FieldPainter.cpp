@@ -1,9 +1,9 @@
-#include "map/FieldPainter.h"
+#include "graphics/FieldPainter.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "shell/Log.h"
+#include "base/Log.h"
 
 namespace {
 
