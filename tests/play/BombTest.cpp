@@ -128,6 +128,7 @@ TEST_F(Bombs, APauseOfAMinuteMovesTheFuseByAMinuteWhileThePicturesKeepSwapping)
     const uint32_t blastsAt = resumed + (2500 - ageAtPause);
     while (clock.now < blastsAt - 60) {
         Frame();
+        ASSERT_EQ(state.pauseTick, 0u);
         ASSERT_FALSE(Shows({ 6, 7 }, BombPicture::Centre)) << clock.now - resumed;
     }
     Frames(4);
@@ -165,6 +166,9 @@ TEST_F(Bombs, ABlastPassesOverLyingBombsWithoutSettingThemOff)
     const uint32_t greenLaid = Green().bombs.bombs[0].laidAt;
     RunUntilAge(first.laidAt, 1100);
     EXPECT_EQ(BombsShownOn(last, { 6, 9 }), std::vector{ BombPicture::Arm });
+    EXPECT_EQ(BombsShownOn(last, { 6, 5 }), std::vector{ BombPicture::Arm });  // both arms of the row reach 2
+    EXPECT_EQ(BombsShownOn(last, { 5, 7 }), std::vector{ BombPicture::Arm });  // those of the column 1
+    EXPECT_TRUE(ShowsNoBomb({ 4, 7 }));
     EXPECT_EQ(Green().bombs.bombs.size(), 1u);
     EXPECT_EQ(Green().bombs.bombs[0].laidAt, greenLaid);
     // The arm passes under the green bomb, which is drawn over it.
@@ -348,8 +352,14 @@ TEST_F(Hits, TwoHumanGamesIgnoreTheOpponent)
     Opponent().square = Square{ 6, 8 };
     const Bomb bomb = LayBombAt(Red(), { 6, 7 });
     Leave(Red(), { 12, 14 });
-    RunUntilAge(bomb.laidAt, 2800);
+    std::vector<Event> hits;
+    while (lastFrameStart - bomb.laidAt < 2800) {
+        Frame();
+        const std::vector<Event> some = EventsOf(last.events, EventKind::CharacterHit);
+        hits.insert(hits.end(), some.begin(), some.end());
+    }
     EXPECT_TRUE(Opponent().hit);
+    EXPECT_TRUE(hits.empty());  // an unseen chaser is not heard being caught
     EXPECT_FALSE(state.resultDecided);
     EXPECT_EQ(state.status, Status::Playing);
 }

@@ -159,6 +159,22 @@ TEST_F(Players, ItemsRaiseTheLimitsAndBecomeBackgroundUntilTheNextGame)
     EXPECT_EQ(state.field.At(Square{ 11, 0 }), 101);
 }
 
+// A kind of square that is eatable but gives nothing is eaten all the same, and the limits stay.
+TEST_F(Players, AnEatableSquareWithoutAnItemBecomesBackground)
+{
+    PlayRules rules = TestRules();
+    rules.cells.cells.push_back(CellRule{ .index = 103, .passable = true, .eatable = true });
+    rules.cells.eatableCount = 4;
+    NewGame(rules, MapWith({ { 11, 0, 103 } }));
+    StartPlaying();
+    StepWith(Red(), keys::Up);
+    EXPECT_EQ(Red().square, (Square{ 11, 0 }));
+    EXPECT_EQ(state.field.At(Square{ 11, 0 }), 0);
+    EXPECT_EQ(EventsOf(last.events, EventKind::ItemPickedUp).size(), 1u);
+    EXPECT_EQ(Red().bombs.maxBombs, 1u);
+    EXPECT_EQ(Red().bombs.reachHorizontal, 1);
+}
+
 TEST_F(Players, AnItemUnderAStandingPlayerIsPickedUpAtItsNextStep)
 {
     NewGame();
