@@ -42,7 +42,6 @@ std::string MapWith(const std::vector<MapCell>& cells)
 
 uint32_t ScriptedClock::Read()
 {
-    ++reads;
     const uint32_t reading = now;
     now += step;
     return reading;
@@ -236,4 +235,12 @@ void PrintTo(BombPicture picture, std::ostream* out)
 {
     static const char* const kNames[] = { "Start", "Act", "Centre", "Arm", "Spare", "Count" };
     *out << kNames[static_cast<int>(picture)];
+}
+
+void PrintTo(const Event& event, std::ostream* out)
+{
+    *out << "{kind " << static_cast<int>(event.kind) << ", side " << event.side << ", square ";
+    PrintTo(event.square, out);
+    *out << ", number " << event.number << ", facing " << static_cast<int>(event.facing) << ", last facing "
+         << static_cast<int>(event.lastFacing) << "}";
 }

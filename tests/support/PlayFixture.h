@@ -35,7 +35,6 @@ public:
 
     uint32_t now = 100000;
     uint32_t step = 0;
-    int reads = 0;
 };
 
 // Map texts by name, listed in the order they were put.
@@ -127,3 +126,4 @@ protected:
 
 [[maybe_unused]] void PrintTo(const Square& square, std::ostream* out);
 [[maybe_unused]] void PrintTo(BombPicture picture, std::ostream* out);
+[[maybe_unused]] void PrintTo(const Event& event, std::ostream* out);
