@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "graphics/Dib.h"
-#include "platform/Surface.h"
+#include "platform/Picture.h"
 
 enum EquipKind : int32_t {
     EquipNothing = 0,      // "bg"
@@ -24,5 +24,5 @@ struct CellType {
     bool CanEat = false;
     int32_t EquipType = EquipNothing;
     std::unique_ptr<Dib> Bitmap;
-    platform::Ref<platform::Surface> lpddsCell;
+    std::unique_ptr<platform::Picture> lpddsCell;
 };

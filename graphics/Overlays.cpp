@@ -20,14 +20,6 @@ constexpr int32_t kResultY = 10;
 constexpr int32_t kStatusX = 40;
 constexpr int32_t kStatusRise = 30;  // the status line starts this far above the bottom of the screen
 
-platform::TextContext* GetContext(platform::Surface* surface)
-{
-    platform::TextContext* context = nullptr;
-    if (surface == nullptr || platform::Failed(surface->GetDC(&context)))
-        return nullptr;
-    return context;
-}
-
 // The first text opens the text font; what stopped it is logged then, once.
 void LogTextProblem()
 {
@@ -43,14 +35,10 @@ void LogTextProblem()
     }
 }
 
-void DrawTextAndRelease(platform::Surface* surface, platform::TextContext* context, platform::Rgb colour, int32_t x,
-                        int32_t y, const std::string& text)
+void DrawText(platform::Screen& screen, platform::Rgb colour, int32_t x, int32_t y, const std::string& text)
 {
-    context->SetTextColor(colour);
-    context->SetBkMode(platform::TRANSPARENT);
-    context->TextOut(x, y, text.data(), static_cast<int32_t>(text.size()));
+    screen.DrawText(x, y, text, colour);
     LogTextProblem();
-    surface->ReleaseDC(context);
 }
 
 }  // namespace
@@ -59,21 +47,17 @@ void Game::ShowResult()
 {
     if (!DecideResult())
         return;
-    platform::Surface* back = m_lpddsback.Get();
-    platform::TextContext* context = GetContext(back);
-    if (context == nullptr) {
+    if (!m_screen) {
         WriteLog("GetDC error");
         return;
     }
-    DrawTextAndRelease(back, context, kResultColour, kResultX, kResultY, m_strResult);
+    DrawText(*m_screen, kResultColour, kResultX, kResultY, m_strResult);
 }
 
 void Game::ShowFrameTime(uint32_t milliseconds)
 {
-    platform::Surface* back = m_lpddsback.Get();
-    platform::TextContext* context = GetContext(back);
-    if (context == nullptr)
+    if (!m_screen)
         return;
     const std::string line = kStatusLabel + std::to_string(milliseconds) + kMillisecondsUnit;
-    DrawTextAndRelease(back, context, kStatusColour, kStatusX, m_nScreenHeight - kStatusRise, line);
+    DrawText(*m_screen, kStatusColour, kStatusX, m_nScreenHeight - kStatusRise, line);
 }

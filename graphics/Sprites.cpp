@@ -39,8 +39,8 @@ bool FindPictureName(const platform::XmlDocument& document, const std::string& p
 
 }  // namespace
 
-platform::Ref<platform::Surface> Game::LoadSpriteSurface(const std::string& path, const std::string& tag,
-                                                         int32_t width, int32_t height)
+std::unique_ptr<platform::Picture> Game::LoadSpriteSurface(const std::string& path, const std::string& tag,
+                                                           int32_t width, int32_t height)
 {
     try {
         const std::shared_ptr<platform::XmlDocument> document = TheConfig().GetDocument();
@@ -55,21 +55,11 @@ platform::Ref<platform::Surface> Game::LoadSpriteSurface(const std::string& path
             WriteLog("player surface Load_Bitmap_File error\xA3\xBA" + fullPath);
             return {};
         }
-        platform::Ref<platform::Surface> surface = DDraw_CreateSurface(width, height, 0, 0);
+        std::unique_ptr<platform::Picture> surface = DDraw_CreateSurface(width, height);
         if (!surface)
             return {};
-        platform::SurfaceDesc desc;
-        desc.size = platform::kSurfaceDescSize;
-        if (platform::Failed(surface->Lock(nullptr, &desc, platform::DDLOCK_WAIT, nullptr))) {
-            WriteLog("player surface lpddsbackground->Lock error");
-            return {};
-        }
         if (picture.m_nBitCount == 24)
-            ConvertDib24(picture, desc.surface, desc.pitch, width, height);
-        if (platform::Failed(surface->Unlock(nullptr))) {
-            WriteLog("Map lpddsbackground->Unlock error");
-            return {};
-        }
+            ConvertDib24(picture, surface->Pixels(), surface->Width() * 4, width, height);
         return surface;
     } catch (...) {
         return {};
@@ -106,14 +96,14 @@ bool Game::ControlPanelSurface_Init()
 bool Game::PlayerSurface_Free()
 {
     for (auto& set : m_lpddsPlayer)
-        for (platform::Ref<platform::Surface>& surface : set)
-            surface.Reset();
+        for (std::unique_ptr<platform::Picture>& surface : set)
+            surface.reset();
     return true;
 }
 
 bool Game::BombSurface_Free()
 {
-    for (platform::Ref<platform::Surface>& surface : m_lpddsBomb)
-        surface.Reset();
+    for (std::unique_ptr<platform::Picture>& surface : m_lpddsBomb)
+        surface.reset();
     return true;
 }

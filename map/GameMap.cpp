@@ -30,23 +30,14 @@ bool GameMap::LoadCellSurface()
     for (CellType& cell : m_vtBitmap) {
         static const Dib kNoPicture;
         const Dib& picture = cell.Bitmap ? *cell.Bitmap : kNoPicture;
-        cell.lpddsCell = TheGame().DDraw_CreateSurface(picture.m_nWidth, picture.m_nHeight, 0, 0);
+        cell.lpddsCell = TheGame().DDraw_CreateSurface(picture.m_nWidth, picture.m_nHeight);
         if (!cell.lpddsCell) {
             WriteLog("Create Cell Surface error");
             return false;
         }
-        platform::SurfaceDesc desc;
-        desc.size = platform::kSurfaceDescSize;
-        if (platform::Failed(cell.lpddsCell->Lock(nullptr, &desc, platform::DDLOCK_WAIT, nullptr))) {
-            WriteLog("Cell lpddsbackground->Lock error");
-            return false;
-        }
+        platform::Picture& surface = *cell.lpddsCell;
         if (picture.m_nBitCount == 24)
-            ConvertDib24(picture, desc.surface, desc.pitch, cell.lpddsCell->Width(), cell.lpddsCell->Height());
-        if (platform::Failed(cell.lpddsCell->Unlock(nullptr))) {
-            WriteLog("Map lpddsbackground->Unlock error");
-            return false;
-        }
+            ConvertDib24(picture, surface.Pixels(), surface.Width() * 4, surface.Width(), surface.Height());
     }
     return true;
 }
@@ -55,7 +46,7 @@ bool GameMap::FreeCellSurface()
 {
     for (CellType& cell : m_vtBitmap) {
         cell.Bitmap.reset();
-        cell.lpddsCell.Reset();
+        cell.lpddsCell.reset();
     }
     return true;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "config/CellType.h"
-#include "platform/Surface.h"
+#include "platform/Screen.h"
 
 // The playing field: 13 rows by 15 columns of 40 by 40 pixel squares, drawn one square right and down
 // from the screen corner, and the cell catalogue that says what each index looks like and does.
@@ -15,7 +15,7 @@ public:
 
     bool LoadCellSurface();
     CellType* FindCellType(int32_t index);
-    bool DrawMap(platform::Surface* destination);
+    bool DrawMap(platform::Screen* destination);
     bool FreeCellSurface();
     bool LoadMap(const std::string& path);
 

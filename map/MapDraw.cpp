@@ -18,20 +18,20 @@ int32_t CellEdge(int64_t squares, int32_t squareSize)
 
 // Copies a cell picture, keyed, so that it covers its square and reaches LeftCells squares to the left
 // and TopCells squares up.
-bool DrawCell(const GameMap& map, const CellType& cell, int32_t row, int32_t column, platform::Surface* destination)
+bool DrawCell(const GameMap& map, const CellType& cell, int32_t row, int32_t column, platform::Screen* destination)
 {
     const int32_t x = CellEdge(int64_t { map.m_nOffsetX } + column - cell.LeftCells, map.m_nCellWidth);
     const int32_t y = CellEdge(int64_t { map.m_nOffsetY } + row - cell.TopCells, map.m_nCellHeight);
     const int32_t width = cell.Bitmap ? cell.Bitmap->m_nWidth : 0;
     const int32_t height = cell.Bitmap ? cell.Bitmap->m_nHeight : 0;
-    return TheGame().DDraw_Blit(cell.lpddsCell.Get(), x, y, width, height, destination, 1);
+    return TheGame().DDraw_Blit(cell.lpddsCell.get(), x, y, width, height, destination, 1);
 }
 
 }  // namespace
 
 // Row by row from the top, left to right, each square's background just before its cell: a picture
 // that reaches left or up lies over squares already drawn and is not covered by later backgrounds.
-bool GameMap::DrawMap(platform::Surface* destination)
+bool GameMap::DrawMap(platform::Screen* destination)
 {
     const CellType* background = FindCellType(m_nBackgroundIndex);
     if (!background) {

@@ -21,13 +21,13 @@ constexpr ArmDirection kRight{ 0, 1 };
 constexpr ArmDirection kUp{ -1, 0 };
 constexpr ArmDirection kDown{ 1, 0 };
 
-void DrawOnSquare(BombPicture picture, int32_t row, int32_t column, platform::Surface* destination)
+void DrawOnSquare(BombPicture picture, int32_t row, int32_t column, platform::Screen* destination)
 {
     Game& game = TheGame();
     const GameMap& map = game.m_GameMap;
     const int32_t x = (column + map.m_nOffsetX) * map.m_nCellWidth;
     const int32_t y = (row + map.m_nOffsetY) * map.m_nCellHeight;
-    game.DDraw_Blit(game.m_lpddsBomb[picture].Get(), x, y, map.m_nCellWidth, map.m_nCellHeight, destination, 1);
+    game.DDraw_Blit(game.m_lpddsBomb[picture].get(), x, y, map.m_nCellWidth, map.m_nCellHeight, destination, 1);
 }
 
 ArmAtSquare ArmMeets(int32_t row, int32_t column)
@@ -57,7 +57,7 @@ void HoldFusesWhilePaused(std::vector<Bomb>& bombs, uint32_t now)
     }
 }
 
-void DrawLying(Bomb& bomb, uint32_t now, platform::Surface* destination)
+void DrawLying(Bomb& bomb, uint32_t now, platform::Screen* destination)
 {
     DrawOnSquare(bomb.bAct ? BombAct : BombStart, bomb.nRow, bomb.nColumn, destination);
     if (now - bomb.dwChangeTick > bomb.dwChangeInterval) {
@@ -68,7 +68,7 @@ void DrawLying(Bomb& bomb, uint32_t now, platform::Surface* destination)
 
 // One arm of a blast: up to `reach` squares from the bomb in one direction, within the grid.
 void RunArm(const Bomb& bomb, ArmDirection direction, int32_t reach, std::vector<Square>& destroyed,
-            platform::Surface* destination)
+            platform::Screen* destination)
 {
     Game& game = TheGame();
     const GameMap& map = game.m_GameMap;
@@ -99,7 +99,7 @@ void SoundBlastOnce(Bomb& bomb)
     Sound_Play(Cue::Blast);
 }
 
-void RunBlast(Bomb& bomb, std::vector<Square>& destroyed, platform::Surface* destination)
+void RunBlast(Bomb& bomb, std::vector<Square>& destroyed, platform::Screen* destination)
 {
     SoundBlastOnce(bomb);
     RunArm(bomb, kLeft, bomb.nPowerX, destroyed, destination);
@@ -137,7 +137,7 @@ bool MayLay(const BombList& list, const Player& owner, uint32_t now)
            platform::IsKeyHeld(BombKeyOf(owner)) && TheGame().m_nGameStatus == Playing && owner.m_bHit == 0;
 }
 
-void LayBomb(BombList& list, uint32_t now, platform::Surface* destination)
+void LayBomb(BombList& list, uint32_t now, platform::Screen* destination)
 {
     const Player* owner = list.m_pPlayer;
     if (owner == nullptr || !MayLay(list, *owner, now))
@@ -178,7 +178,7 @@ void Game::BlastCell(int32_t row, int32_t column)
     }
 }
 
-bool BombList::UpdateBombs(platform::Surface* destination)
+bool BombList::UpdateBombs(platform::Screen* destination)
 {
     std::srand(platform::GetTickCount());
     const uint32_t now = platform::GetTickCount();

@@ -207,7 +207,7 @@ ComputerOpponent::~ComputerOpponent()
     delete m_pSearch;
 }
 
-bool ComputerOpponent::UpdateOpponent(platform::Surface* destination)
+bool ComputerOpponent::UpdateOpponent(platform::Screen* destination)
 {
     if (m_bHit)
         return true;

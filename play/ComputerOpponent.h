@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "play/Records.h"
-#include "platform/Surface.h"
+#include "platform/Screen.h"
 
 // The computer-controlled second character of the one-human game: it chases the first player along a
 // best-first path at half a human's pace and never lays bombs.
@@ -15,7 +15,7 @@ public:
     ComputerOpponent(const ComputerOpponent&) = delete;
     ComputerOpponent& operator=(const ComputerOpponent&) = delete;
 
-    bool UpdateOpponent(platform::Surface* destination);
+    bool UpdateOpponent(platform::Screen* destination);
 
     std::vector<Square> m_vtPath;
     int32_t m_nStepInterval = 500;

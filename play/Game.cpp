@@ -53,18 +53,15 @@ Game::~Game()
 {
     // Whatever DDraw_Free did not get to goes now, pictures before the device that made them.
     for (CellType& cell : m_GameMap.m_vtBitmap)
-        cell.lpddsCell.Reset();
+        cell.lpddsCell.reset();
     for (auto& set : m_lpddsPlayer) {
         for (auto& picture : set)
-            picture.Reset();
+            picture.reset();
     }
     for (auto& picture : m_lpddsBomb)
-        picture.Reset();
-    m_lpddsControlPanel.Reset();
-    m_lpddclipper.Reset();
-    m_lpddsback.Reset();
-    m_lpddsprimary.Reset();
-    m_lpdd.Reset();
+        picture.reset();
+    m_lpddsControlPanel.reset();
+    m_screen.reset();
 }
 
 bool Game::Game_Init()
@@ -185,7 +182,7 @@ bool Game::Game_Frame()
         m_bClosing = true;
         return false;
     }
-    if (!m_lpdd || !m_lpddsprimary || !platform::IsWindow(m_hWnd)) {
+    if (!m_screen || !platform::IsWindow(m_hWnd)) {
         WriteLog("Init is not ok");
         return false;
     }
@@ -224,7 +221,7 @@ bool Game::Game_Frame()
 
     ComposeFrame(now);
 
-    if (platform::Failed(m_lpddsprimary->Flip(nullptr, platform::DDFLIP_WAIT)))
+    if (!m_screen->Present())
         return false;
     WaitFrameEnd(kFrameTime);
     return true;
@@ -235,7 +232,7 @@ bool Game::Game_Frame()
 // time since `start`.
 void Game::ComposeFrame(uint32_t start)
 {
-    platform::Surface* const back = m_lpddsback.Get();
+    platform::Screen* const back = m_screen.get();
     DDraw_FillSurface(back, kBackgroundColour, nullptr);
     m_GameMap.DrawMap(back);
     for (Player& player : m_vtPlayer) {
@@ -246,7 +243,7 @@ void Game::ComposeFrame(uint32_t start)
     }
     if (m_bTwoPlayer == 0)
         m_ComputerOpponent.UpdateOpponent(back);
-    DDraw_Blit(m_lpddsControlPanel.Get(), kPanelX, 0, kPanelWidth, kPanelHeight, back, 0);
+    DDraw_Blit(m_lpddsControlPanel.get(), kPanelX, 0, kPanelWidth, kPanelHeight, back, 0);
     ShowResult();
     ShowFrameTime(platform::GetTickCount() - start);
 }

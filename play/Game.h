@@ -1,13 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "map/GameMap.h"
 #include "play/ComputerOpponent.h"
 #include "play/Records.h"
-#include "platform/Device.h"
+#include "platform/Picture.h"
+#include "platform/Screen.h"
 #include "platform/Window.h"
 
 enum GameStatus : int32_t {
@@ -37,16 +39,13 @@ public:
 
     bool DDraw_Init();
     bool DDraw_Free();
-    platform::Ref<platform::Surface> DDraw_CreateSurface(int32_t width, int32_t height, uint32_t capsFlags,
-                                                         uint16_t colourKey);
-    platform::Ref<platform::Clipper> DDraw_AttachClipper(platform::Surface* surface, int32_t rectCount,
-                                                         const platform::Rect* rects);
-    bool DDraw_FillSurface(platform::Surface* surface, uint32_t colour, const platform::Rect* rect);
-    bool DDraw_Blit(platform::Surface* source, int32_t x, int32_t y, int32_t width, int32_t height,
-                    platform::Surface* destination, int32_t useColourKey);
+    std::unique_ptr<platform::Picture> DDraw_CreateSurface(int32_t width, int32_t height);
+    bool DDraw_FillSurface(platform::Screen* screen, uint32_t colour, const platform::Rect* rect);
+    bool DDraw_Blit(const platform::Picture* source, int32_t x, int32_t y, int32_t width, int32_t height,
+                    platform::Screen* destination, int32_t useColourKey);
 
-    platform::Ref<platform::Surface> LoadSpriteSurface(const std::string& path, const std::string& tag,
-                                                       int32_t width, int32_t height);
+    std::unique_ptr<platform::Picture> LoadSpriteSurface(const std::string& path, const std::string& tag,
+                                                         int32_t width, int32_t height);
     bool PlayerSurface_Init();
     bool BombSurface_Init();
     bool ControlPanelSurface_Init();
@@ -62,19 +61,16 @@ public:
     int32_t m_nScreenWidth = 800;
     int32_t m_nScreenHeight = 600;
     int32_t m_nBitsPerPixel = 32;
-    platform::Ref<platform::Device> m_lpdd;
-    platform::Ref<platform::Surface> m_lpddsprimary;
-    platform::Ref<platform::Surface> m_lpddsback;
-    platform::Ref<platform::Surface> m_lpddsControlPanel;
-    platform::Ref<platform::Clipper> m_lpddclipper;
+    std::unique_ptr<platform::Screen> m_screen;  // its back buffer takes every frame, its front is shown
+    std::unique_ptr<platform::Picture> m_lpddsControlPanel;
     platform::Window* m_hWnd = nullptr;
 
     bool m_bClosing = false;
-    platform::Ref<platform::Surface> m_lpddsBomb[BombPictureCount];
+    std::unique_ptr<platform::Picture> m_lpddsBomb[BombPictureCount];
     uint32_t m_dwPauseTick = 0;
     int32_t m_nGameStatus = Ready;
     GameMap m_GameMap;
-    platform::Ref<platform::Surface> m_lpddsPlayer[PlayerSetCount][PlayerPictureCount];
+    std::unique_ptr<platform::Picture> m_lpddsPlayer[PlayerSetCount][PlayerPictureCount];
     int32_t m_bTwoPlayer = 1;
     ComputerOpponent m_ComputerOpponent;
     std::vector<Player> m_vtPlayer;

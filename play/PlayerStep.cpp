@@ -119,14 +119,14 @@ Square ClampToGrid(Square square, const GameMap& map)
     return square;
 }
 
-void DrawCharacter(platform::Surface* destination, int32_t side, int32_t facing, int32_t lastFacing, int32_t row,
+void DrawCharacter(platform::Screen* destination, int32_t side, int32_t facing, int32_t lastFacing, int32_t row,
                    int32_t column)
 {
     Game& game = TheGame();
     const PlayerSet set = side == 0 ? RedSet : GreenSet;
     const int first = FirstPictureOf(facing);
     const int picture = facing == lastFacing ? first : first + 1;
-    platform::Surface* surface = game.m_lpddsPlayer[set][picture].Get();
+    const platform::Picture* surface = game.m_lpddsPlayer[set][picture].get();
     if (surface == nullptr) {
         WriteLog("player surface is null");
         return;
@@ -137,7 +137,7 @@ void DrawCharacter(platform::Surface* destination, int32_t side, int32_t facing,
     game.DDraw_Blit(surface, x, y, kFigureWidth, kFigureHeight, destination, 1);
 }
 
-bool Player::UpdatePlayer(platform::Surface* destination)
+bool Player::UpdatePlayer(platform::Screen* destination)
 {
     if (m_bHit)
         return true;

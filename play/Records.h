@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Surface.h"
+#include "platform/Screen.h"
 
 struct Bomb {
     int32_t nColumn = 0;
@@ -33,7 +33,7 @@ public:
 
     bool Reset();
     bool HasBomb(int32_t row, int32_t column) const;
-    bool UpdateBombs(platform::Surface* destination);
+    bool UpdateBombs(platform::Screen* destination);
 
     int32_t m_nPowerY = 1;
     int32_t m_nPowerX = 1;
@@ -52,7 +52,7 @@ class Player {
 public:
     Player() = default;
 
-    bool UpdatePlayer(platform::Surface* destination);
+    bool UpdatePlayer(platform::Screen* destination);
 
     uint32_t m_nStepInterval = 500;
     uint32_t m_dwLastStep = 0;

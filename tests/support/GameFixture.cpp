@@ -126,7 +126,7 @@ void GameFixture::StepWith(Player& player, const std::vector<int>& keys)
 
 uint32_t GameFixture::ShownPixel(int32_t x, int32_t y) const
 {
-    return G().m_lpddsprimary->PixelAt(x, y);
+    return G().m_screen->Front().PixelAt(x, y);
 }
 
 uint32_t GameFixture::SquarePixel(int32_t row, int32_t column) const

@@ -54,7 +54,7 @@ bool ParseEvent(const std::string& text, KeyEvent& event)
     return ParseKey(text.substr(colon + 2), event.key);
 }
 
-bool WriteScreen(const platform::Surface& screen, const std::string& path)
+bool WriteScreen(const platform::Picture& screen, const std::string& path)
 {
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, screen.Width(), screen.Height(), 32, SDL_PIXELFORMAT_XRGB8888);
     if (!picture)
@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     bool saved = false;
     clock.onIdle = [&] {
         Game& game = TheGame();
-        if (game.m_dwFrameStartTick == lastFrameStart || !game.m_lpddsprimary)
+        if (game.m_dwFrameStartTick == lastFrameStart || !game.m_screen)
             return;
         lastFrameStart = game.m_dwFrameStartTick;
         ++shown;
@@ -119,7 +119,7 @@ int main(int argc, char** argv)
                 keyboard.Release(event.key);
         }
         if (shown == frames) {
-            saved = WriteScreen(*game.m_lpddsprimary.Get(), output);
+            saved = WriteScreen(game.m_screen->Front(), output);
             keyboard.ReleaseAll();
             keyboard.Press(platform::VK_ESCAPE);
         }
