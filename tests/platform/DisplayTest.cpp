@@ -305,7 +305,10 @@ TEST(ScreenOpenTest, ScreenOutlivingItsWindowStopsShowingAndFreesSafely)
     ASSERT_TRUE(screen->Present());
 
     DestroyWindow(window);
+    screen->Fill(5);
     EXPECT_FALSE(screen->Present());
+    EXPECT_EQ(screen->Back().PixelAt(0, 0), 5u) << "a failed present leaves the frame where it was drawn";
+    EXPECT_EQ(screen->Front().PixelAt(0, 0), 0u);
     SDL_Event event {};
     event.type = SDL_RENDER_DEVICE_RESET;
     ASSERT_EQ(SDL_PushEvent(&event), 1);
