@@ -51,7 +51,7 @@ Game::Game()
 
 Game::~Game()
 {
-    // Whatever DDraw_Free did not get to goes now, pictures before the device that made them.
+    // Whatever DDraw_Free did not get to goes now.
     for (CellType& cell : m_GameMap.m_vtBitmap)
         cell.lpddsCell.reset();
     for (auto& set : m_lpddsPlayer) {
