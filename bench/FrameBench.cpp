@@ -1,7 +1,7 @@
 // The work of one frame on the shipped data, without a screen, drawn by the frame step's own
 // composition: fill, map, red against the computer with a lying bomb and a blast, the computer
 // opponent deciding (its search and result.dat) in every frame, the control panel, the result text and
-// the status line. Also the whole frame step with its flip, and, once, the time from the start of the
+// the status line. Also the whole frame step with its present, and, once, the time from the start of the
 // program's entry to its first frame on the screen.
 
 #include <benchmark/benchmark.h>
@@ -93,7 +93,7 @@ void BM_FrameWork(benchmark::State& state)
 }
 BENCHMARK(BM_FrameWork)->Unit(benchmark::kMicrosecond);
 
-// The whole frame step, flip included; the frame wait's 30 ms pass in scripted time.
+// The whole frame step, present included; the frame wait's 30 ms pass in scripted time.
 void BM_GameFrame(benchmark::State& state)
 {
     TimeOnBusyField(state, [](Game& game) { game.Game_Frame(); });

@@ -40,7 +40,7 @@ void BM_DrawMap(benchmark::State& state)
 {
     Game& game = DisplayedGame();
     for (auto _ : state)
-        benchmark::DoNotOptimize(game.m_GameMap.DrawMap(game.m_lpddsback.Get()));
+        benchmark::DoNotOptimize(game.m_GameMap.DrawMap(game.m_screen.get()));
 }
 BENCHMARK(BM_DrawMap)->Unit(benchmark::kMicrosecond);
 

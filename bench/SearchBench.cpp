@@ -69,7 +69,7 @@ void Decide(benchmark::State& state, Square quarry)
         opponent.m_nRow = 0;
         opponent.m_nColumn = 0;
         opponent.m_dwLastStep = g_clock.now - 2 * static_cast<uint32_t>(opponent.m_nStepInterval);
-        opponent.UpdateOpponent(game.m_lpddsback.Get());
+        opponent.UpdateOpponent(game.m_screen.get());
         pathLength = opponent.m_vtPath.size();
     }
     state.counters["path"] = static_cast<double>(pathLength);

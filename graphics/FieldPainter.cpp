@@ -40,7 +40,7 @@ bool DrawCell(const Config& config, const Pictures& pictures, size_t kind, Squar
     const int32_t y = CellEdge(int64_t{ kOffset } + square.row - look.topCells);
     const int32_t width = cell.bitmap ? cell.bitmap->m_nWidth : 0;
     const int32_t height = cell.bitmap ? cell.bitmap->m_nHeight : 0;
-    return display.Draw(cell.surface.Get(), x, y, width, height, true);
+    return display.Draw(cell.surface.get(), x, y, width, height, true);
 }
 
 }  // namespace

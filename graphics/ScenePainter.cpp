@@ -101,7 +101,7 @@ void ScenePainter::PaintCharacter(const Event& event)
 {
     const int first = FirstPictureOf(event.facing);
     const int picture = event.facing == event.lastFacing ? first : first + 1;
-    platform::Surface* const surface = m_pictures.Character(event.side, picture);
+    const platform::Picture* const surface = m_pictures.Character(event.side, picture);
     if (surface == nullptr) {
         WriteLog("player surface is null");
         return;

@@ -40,13 +40,13 @@ bool Session::Init()
         WriteLog("DDraw_Init error");
         return false;
     }
-    if (!m_pictures.LoadCells(m_config, m_display)) {
+    if (!m_pictures.LoadCells(m_config)) {
         WriteLog("LoadCellSurface error");
         return false;
     }
-    m_pictures.LoadCharacters(m_config, m_display);
-    m_pictures.LoadBombs(m_config, m_display);
-    if (!m_pictures.LoadPanel(m_config, m_display)) {
+    m_pictures.LoadCharacters(m_config);
+    m_pictures.LoadBombs(m_config);
+    if (!m_pictures.LoadPanel(m_config)) {
         WriteLog("ControlPanelSurface Init error");
         return false;
     }

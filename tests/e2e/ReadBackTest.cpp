@@ -123,8 +123,8 @@ TEST(ReadBackTest, ScreenEqualsTheBackBufferScaledAfterEveryPresent)
         int height = 0;
         SDL_GetWindowSize(window, &width, &height);
         const std::vector<uint32_t> shown = ShownByTheServer(info, width, height);
-        const platform::Surface& primary = *game.m_lpddsprimary.Get();
-        const std::vector<uint32_t> expected = testsupport::SdlShows(primary.Pixels(), 800, 600, width, height);
+        const platform::Picture& front = game.m_screen->Front();
+        const std::vector<uint32_t> expected = testsupport::SdlShows(front.Pixels(), 800, 600, width, height);
         size_t wrong = 0;
         size_t firstWrong = 0;
         for (size_t i = 0; i < shown.size(); ++i) {

@@ -30,7 +30,7 @@ struct Box {
 };
 
 // Where the pixels that pass the test lie within the band of rows [top, bottom) left of the panel.
-Box FindPixels(const Surface& surface, int32_t top, int32_t bottom, bool (*test)(uint32_t))
+Box FindPixels(const Picture& surface, int32_t top, int32_t bottom, bool (*test)(uint32_t))
 {
     Box box;
     for (int32_t y = top; y < bottom; ++y) {
@@ -62,7 +62,7 @@ const std::string kDraw = "\xC6\xBD\xBE\xD6";
 constexpr uint32_t kBackground = 0x5DAD;
 
 // How many pixels of the rows [top, bottom) left of the panel differ between the two surfaces.
-int DifferingPixels(const Surface& a, const Surface& b, int32_t top, int32_t bottom)
+int DifferingPixels(const Picture& a, const Picture& b, int32_t top, int32_t bottom)
 {
     int count = 0;
     for (int32_t y = top; y < bottom; ++y) {
@@ -75,26 +75,23 @@ int DifferingPixels(const Surface& a, const Surface& b, int32_t top, int32_t bot
 class Overlays : public testsupport::GameFixture {
 protected:
     // The maze lies between y 40 and 560: the texts lie above and below it.
-    Box ResultPixels() const { return FindPixels(*G().m_lpddsprimary.Get(), 0, 40, IsResultRed); }
-    Box StatusPixels() const { return FindPixels(*G().m_lpddsprimary.Get(), 560, 600, IsStatusWhite); }
+    Box ResultPixels() const { return FindPixels(G().m_screen->Front(), 0, 40, IsResultRed); }
+    Box StatusPixels() const { return FindPixels(G().m_screen->Front(), 560, 600, IsStatusWhite); }
 
-    // The screen's background with only the text drawn on it, as the text output draws it.
-    Ref<Surface> Expected(Rgb colour, int32_t x, int32_t y, const std::string& text)
+    // The screen's background with only the text drawn on it, as the text output draws it: drawn on
+    // the back buffer after the frame was shown, where the next frame's fill covers it.
+    Picture Expected(Rgb colour, int32_t x, int32_t y, const std::string& text)
     {
-        Ref<Surface> surface = G().DDraw_CreateSurface(800, 600, 0, 0);
-        G().DDraw_FillSurface(surface.Get(), kBackground, nullptr);
-        TextContext context(surface.Get());
-        context.SetTextColor(colour);
-        context.SetBkMode(TRANSPARENT);
-        EXPECT_TRUE(context.TextOut(x, y, text.data(), static_cast<int32_t>(text.size())));
-        return surface;
+        G().DDraw_FillSurface(G().m_screen.get(), kBackground, nullptr);
+        EXPECT_TRUE(G().m_screen->DrawText(x, y, text, colour));
+        return G().m_screen->Back();
     }
 
     // The next frame's work takes `milliseconds` on the clock: the time passes once the control panel
     // has been copied, before the texts.
     void FrameTaking(uint32_t milliseconds)
     {
-        Surface& back = *G().m_lpddsback.Get();
+        Picture& back = G().m_screen->Back();
         back.Pixels()[300 * back.Width() + 700] = 0;
         bool passed = false;
         clock.onRead = [&] {
@@ -119,10 +116,10 @@ TEST_F(Overlays, TheStatusLineShowsTheCreditTheLabelTheFrameTimeAndTheUnit)
     for (uint32_t milliseconds : times) {
         SCOPED_TRACE(milliseconds);
         FrameTaking(milliseconds);
-        const Ref<Surface> expected = Expected(Rgb{ 255, 255, 255 }, 40, 570,
+        const Picture expected = Expected(Rgb{ 255, 255, 255 }, 40, 570,
                                                kCreditAndLabel + std::to_string(milliseconds) + kUnit);
-        ASSERT_GT(FindPixels(*expected.Get(), 560, 600, IsStatusWhite).count, 50);
-        EXPECT_EQ(DifferingPixels(*G().m_lpddsprimary.Get(), *expected.Get(), 560, 600), 0);
+        ASSERT_GT(FindPixels(expected, 560, 600, IsStatusWhite).count, 50);
+        EXPECT_EQ(DifferingPixels(G().m_screen->Front(), expected, 560, 600), 0);
         Green().m_bHit = 1;  // the later frames show a result
     }
     ASSERT_EQ(G().m_nGameStatus, Over);
@@ -154,9 +151,9 @@ TEST_P(ResultTexts, AreDrawnByteForByteInRedAtTheTopLeft)
     Green().m_bHit = result.greenHit;
     Frame();
     EXPECT_EQ(G().m_strResult, *result.bytes);
-    const Ref<Surface> expected = Expected(Rgb{ 255, 0, 0 }, 40, 10, *result.bytes);
-    ASSERT_GT(FindPixels(*expected.Get(), 0, 40, IsResultRed).count, 10);
-    EXPECT_EQ(DifferingPixels(*G().m_lpddsprimary.Get(), *expected.Get(), 0, 40), 0);
+    const Picture expected = Expected(Rgb{ 255, 0, 0 }, 40, 10, *result.bytes);
+    ASSERT_GT(FindPixels(expected, 0, 40, IsResultRed).count, 10);
+    EXPECT_EQ(DifferingPixels(G().m_screen->Front(), expected, 0, 40), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Overlays, ResultTexts,
@@ -184,7 +181,7 @@ TEST_F(Overlays, TheResultShowsInRedFromTheDecisionUntilANewGame)
     EXPECT_GE(result.top, 10);
     EXPECT_LT(result.top, 20);
     EXPECT_GT(result.right - result.left, 120);  // eleven characters
-    EXPECT_EQ(G().m_lpddsprimary->PixelAt(result.left + 1, 35), 0x5DADu);  // no background box
+    EXPECT_EQ(G().m_screen->Front().PixelAt(result.left + 1, 35), 0x5DADu);  // no background box
 
     Frames(20);
     EXPECT_GT(ResultPixels().count, 30);
@@ -212,17 +209,15 @@ TEST_F(Overlays, ADrawShowsTheShortText)
 TEST_F(Overlays, TextIsClippedToTheSurface)
 {
     StartGame();
-    Surface& back = *G().m_lpddsback.Get();
-    G().DDraw_FillSurface(&back, kBackground, nullptr);
-    TextContext context(&back);
-    context.SetTextColor(Rgb{ 255, 255, 255 });
-    context.SetBkMode(TRANSPARENT);
+    Screen& screen = *G().m_screen;
+    const Picture& back = screen.Back();
+    G().DDraw_FillSurface(&screen, kBackground, nullptr);
     const struct {
         int32_t x;
         int32_t y;
     } places[] = { { 790, 100 }, { -12, 300 }, { 790, 592 }, { -12, -9 }, { 300, -9 }, { 300, 592 }, { 5000, -5000 } };
     for (const auto& place : places)
-        EXPECT_TRUE(context.TextOut(place.x, place.y, kDraw.data(), static_cast<int32_t>(kDraw.size())));
+        EXPECT_TRUE(screen.DrawText(place.x, place.y, kDraw, Rgb{ 255, 255, 255 }));
 
     const auto changed = [&back](int32_t left, int32_t top, int32_t right, int32_t bottom) {
         int count = 0;

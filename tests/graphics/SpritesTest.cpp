@@ -32,7 +32,6 @@ protected:
         RenewGame();
         testsupport::WriteGameData(m_folder);
         m_config = testsupport::TestConfigXml();
-        ASSERT_FALSE(platform::Failed(platform::DirectDrawCreateEx(TheGame().m_lpdd.Put())));
     }
     void TearDown() override
     {
@@ -70,7 +69,7 @@ TEST_F(SpritesTest, EverySetLoadsFromTheFullData)
     EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
     for (int picture = 0; picture < PlayerPictureCount; ++picture) {
         for (int set = 0; set < PlayerSetCount; ++set) {
-            const platform::Surface* surface = game.m_lpddsPlayer[set][picture].Get();
+            const platform::Picture* surface = game.m_lpddsPlayer[set][picture].get();
             ASSERT_TRUE(surface);
             EXPECT_EQ(surface->Width(), 40);
             EXPECT_EQ(surface->Height(), 80);
@@ -149,7 +148,7 @@ TEST_F(SpritesTest, EightBitPictureGivesASurfaceQuietly)
     const auto grey = [](uint32_t entry) { return entry * 0x010101u; };
     m_folder.Write("Image/redUp1.bmp", testsupport::MakeBmp8(40, 80, grey));
     LoadConfig();
-    const platform::Ref<platform::Surface> surface = TheGame().LoadSpriteSurface("Config//Players//Red", "@Up1", 40, 80);
+    const std::unique_ptr<platform::Picture> surface = TheGame().LoadSpriteSurface("Config//Players//Red", "@Up1", 40, 80);
     EXPECT_TRUE(surface);
     EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
 }
@@ -160,12 +159,12 @@ TEST_F(SpritesTest, PictureIsCutToItsSurface)
     m_folder.Write("Image/bomb_start.bmp", testsupport::MakeBmp24(70, 100, colour));
     m_folder.Write("Image/bomb_act.bmp", testsupport::MakeSolidBmp24(40, 40, 0xABCDEF));
     LoadConfig();
-    const platform::Ref<platform::Surface> large = TheGame().LoadSpriteSurface("Config//Bombs//Start", "@Bitmap", 40, 80);
+    const std::unique_ptr<platform::Picture> large = TheGame().LoadSpriteSurface("Config//Bombs//Start", "@Bitmap", 40, 80);
     ASSERT_TRUE(large);
     EXPECT_EQ(large->PixelAt(0, 0), colour(0, 0));
     EXPECT_EQ(large->PixelAt(39, 79), colour(39, 79));
     EXPECT_EQ(large->PixelAt(5, 60), colour(5, 60));
-    const platform::Ref<platform::Surface> small = TheGame().LoadSpriteSurface("Config//Bombs//Act", "@Bitmap", 40, 80);
+    const std::unique_ptr<platform::Picture> small = TheGame().LoadSpriteSurface("Config//Bombs//Act", "@Bitmap", 40, 80);
     ASSERT_TRUE(small);
     EXPECT_EQ(small->PixelAt(39, 39), 0xABCDEFu);
 }
@@ -178,12 +177,14 @@ TEST_F(SpritesTest, BlackIsTheColourKey)
     LoadConfig();
     Game& game = TheGame();
     ASSERT_TRUE(game.ControlPanelSurface_Init());
-    const platform::Ref<platform::Surface> destination = game.DDraw_CreateSurface(2, 1, 0, 0);
-    ASSERT_TRUE(destination);
-    game.DDraw_FillSurface(destination.Get(), 0x777777, nullptr);
-    ASSERT_TRUE(game.DDraw_Blit(game.m_lpddsControlPanel.Get(), 0, 0, 2, 1, destination.Get(), 1));
-    EXPECT_EQ(destination->PixelAt(0, 0), 0x777777u);
-    EXPECT_EQ(destination->PixelAt(1, 0), 0x000001u);
+    m_headless.emplace();
+    game.m_hWnd = m_headless->Get();
+    ASSERT_TRUE(game.DDraw_Init());
+    platform::Screen* const screen = game.m_screen.get();
+    game.DDraw_FillSurface(screen, 0x777777, nullptr);
+    ASSERT_TRUE(game.DDraw_Blit(game.m_lpddsControlPanel.get(), 0, 0, 2, 1, screen, 1));
+    EXPECT_EQ(screen->Back().PixelAt(0, 0), 0x777777u);
+    EXPECT_EQ(screen->Back().PixelAt(1, 0), 0x000001u);
 }
 
 TEST_F(SpritesTest, NoDocumentGivesNothingAndNoLine)

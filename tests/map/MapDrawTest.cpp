@@ -64,7 +64,7 @@ protected:
         ASSERT_NE(m_headless->Get(), nullptr);
         TheGame().m_hWnd = m_headless->Get();
         ASSERT_TRUE(TheGame().DDraw_Init());
-        m_screen = TheGame().m_lpddsback.Get();
+        m_screen = TheGame().m_screen.get();
         TheGame().DDraw_FillSurface(m_screen, kScreen, nullptr);
     }
 
@@ -85,12 +85,12 @@ protected:
         return Map().LoadCellSurface();
     }
 
-    uint32_t PixelAt(int32_t x, int32_t y) const { return m_screen->PixelAt(x, y); }
+    uint32_t PixelAt(int32_t x, int32_t y) const { return m_screen->Back().PixelAt(x, y); }
     uint32_t Middle(Square square) const { return PixelAt(40 + square.column * 40 + 20, 40 + square.row * 40 + 20); }
 
     TempAppFolder m_folder;
     std::optional<testsupport::HeadlessWindow> m_headless;
-    platform::Surface* m_screen = nullptr;  // the back buffer
+    platform::Screen* m_screen = nullptr;
 };
 
 TEST_F(MapDrawTest, LoadCellSurfaceCopiesEveryPictureAndCountsTheItems)

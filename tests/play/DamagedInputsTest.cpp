@@ -20,7 +20,7 @@ struct PictureCase {
     const char* name;
     const char* file;  // in Image/
     std::string bytes;
-    platform::Surface* (*surface)();
+    const platform::Picture* (*surface)();
 };
 
 void PrintTo(const PictureCase& c, std::ostream* os)
@@ -28,21 +28,21 @@ void PrintTo(const PictureCase& c, std::ostream* os)
     *os << c.name;
 }
 
-platform::Surface* WallCell()
+const platform::Picture* WallCell()
 {
-    return TheGame().m_GameMap.FindCellType(1)->lpddsCell.Get();
+    return TheGame().m_GameMap.FindCellType(1)->lpddsCell.get();
 }
-platform::Surface* RedUp1()
+const platform::Picture* RedUp1()
 {
-    return TheGame().m_lpddsPlayer[0][0].Get();
+    return TheGame().m_lpddsPlayer[0][0].get();
 }
-platform::Surface* BombStart()
+const platform::Picture* BombStart()
 {
-    return TheGame().m_lpddsBomb[0].Get();
+    return TheGame().m_lpddsBomb[0].get();
 }
-platform::Surface* ControlPanel()
+const platform::Picture* ControlPanel()
 {
-    return TheGame().m_lpddsControlPanel.Get();
+    return TheGame().m_lpddsControlPanel.get();
 }
 
 class DamagedPictures : public GameFixture, public testing::WithParamInterface<PictureCase> {};

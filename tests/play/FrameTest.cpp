@@ -289,7 +289,7 @@ TEST_F(FrameTest, OnTheRealClockAFrameStepLastsAtLeastThirtyMilliseconds)
 TEST_F(FrameTest, FrameShowsTheBackgroundColour)
 {
     EXPECT_TRUE(G().Game_Frame());
-    const platform::Surface& shown = *G().m_lpddsprimary.Get();
+    const platform::Picture& shown = G().m_screen->Front();
     EXPECT_EQ(shown.PixelAt(0, 0), 0x00005DADu);
     EXPECT_EQ(shown.PixelAt(20, 580), 0x00005DADu);
 }

@@ -38,7 +38,7 @@ TEST_F(EntryTest, FailedStartSaysSoAndStillShutsDown)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Game init error");
     EXPECT_EQ(boxes[0].caption, "Hint");
-    EXPECT_FALSE(TheGame().m_lpdd);
+    EXPECT_FALSE(TheGame().m_screen);
     EXPECT_FALSE(TheConfig().GetDocument());
 }
 
@@ -55,7 +55,7 @@ TEST_F(EntryTest, EscapeEndsTheGameWithExitCodeZero)
     EXPECT_EQ(TheGame().m_nScreenHeight, 600);
     EXPECT_NE(TheGame().m_hWnd, nullptr);
     EXPECT_FALSE(platform::IsWindow(TheGame().m_hWnd));
-    EXPECT_FALSE(TheGame().m_lpdd);
+    EXPECT_FALSE(TheGame().m_screen);
     EXPECT_FALSE(TheGame().m_lpddsPlayer[RedSet][Up1]);
     EXPECT_FALSE(TheConfig().GetDocument());
 }
