@@ -195,6 +195,8 @@ class Recorder {
 public:
     // `start` is the fresh state the run begins from: its rules and nextMap are recorded.
     Recorder(const GameState& start, Clock& clock, MapShelf& shelf);
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
 
     void BeginFrame(const Intents& intents, uint32_t now);
     void BeginNewGame();
