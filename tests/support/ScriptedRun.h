@@ -62,7 +62,9 @@ inline std::string ScriptedMap(int32_t fill)
                 cell = 0;
             else if ((row * 7 + column * 3) % 11 == 0)
                 cell = 101 + (row + column) % 2;
-            text += (column > 0 ? "-" : "") + std::to_string(cell);
+            if (column > 0)
+                text += '-';
+            text += std::to_string(cell);
         }
         text += '\n';
     }
