@@ -21,7 +21,7 @@
 #include "platform/Window.h"
 #include "play/Game.h"
 #include "play/ResultTexts.h"
-#include "shell/Log.h"
+#include "base/Log.h"
 #include "shell/WinMain.h"
 
 // The frame step's own composition, which Game keeps to itself.

@@ -1,9 +1,12 @@
-// Any bytes as Config.xml: loading it, reading the timings and the cell catalogue never fails badly.
+// Any bytes as Config.xml: loading it, reading the timings and the cell catalogue never fails badly,
+// and the value read is whole.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
-#include <vector>
 
 #include "FuzzSupport.h"
-#include "config/GameConfig.h"
+#include "config/Config.h"
+#include "platform/Files.h"
 #include "platform/Window.h"
 
 namespace {
@@ -17,6 +20,39 @@ void PrepareAppFolder()
     platform::SetMessageBoxHook([](const std::string&, const std::string&) {});
 }
 
+std::string LogPath()
+{
+    return fuzzsupport::AppFolder() + "/gamelog.txt";
+}
+
+void ClearLog()
+{
+    std::error_code ignored;
+    std::filesystem::remove(LogPath(), ignored);
+}
+
+bool Logged()
+{
+    return platform::GetEntryKind(LogPath()) != platform::EntryKind::Missing;
+}
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// Loading writes no line of what is missing: the game writes those when it uses the value.
+void CheckConfig(const Config& config)
+{
+    Check(!Logged());
+    Check(config.hasDocument || config == Config {});
+    Check(config.looks.size() == config.play.cells.cells.size());
+    const auto eatable = std::count_if(config.play.cells.cells.begin(), config.play.cells.cells.end(),
+                                       [](const CellRule& cell) { return cell.eatable; });
+    Check(config.play.cells.eatableCount == eatable);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -25,21 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)prepared;
     const std::string& folder = fuzzsupport::AppFolder();
     fuzzsupport::WriteFile(folder + "/Config.xml", data, size);
-    std::error_code ignored;
-    std::filesystem::remove(folder + "/gamelog.txt", ignored);
-
-    RenewConfig();
-    GameConfig& config = TheConfig();
-    config.Init();
-    config.GetStepInterval();
-    config.GetBombInterval();
-    config.GetBombChangeInterval();
-    config.GetBombPowerInterval();
-    std::vector<CellType> catalogue;
-    int32_t eatableCount = 0;
-    config.GetMapCellInfo(catalogue, eatableCount);
-    if (eatableCount < 0 || static_cast<size_t>(eatableCount) > catalogue.size())
-        std::abort();
-    config.Free();
+    ClearLog();
+    const Config config = LoadConfig(folder);
+    CheckConfig(config);
     return 0;
 }

@@ -45,6 +45,26 @@ void AppendToFile(const std::string& path, const std::string& bytes)
     close(fd);
 }
 
+void ReplaceFileContents(const std::string& path, const std::string& bytes)
+{
+    // Opened without waiting and looked at before anything is cut: a named pipe or a device keeps
+    // whatever it holds.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0)
+        return;
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ftruncate(fd, 0) == 0) {
+        size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t step = write(fd, bytes.data() + written, bytes.size() - written);
+            if (step <= 0)
+                break;
+            written += static_cast<size_t>(step);
+        }
+    }
+    close(fd);
+}
+
 EntryKind GetEntryKind(const std::string& path)
 {
     struct stat info {};

@@ -16,6 +16,11 @@ void UseProgramPath(const std::string& path);  // empty returns to the real path
 // Failures are silent, and a named pipe without a reader is one.
 void AppendToFile(const std::string& path, const std::string& bytes);
 
+// Writes the bytes as the whole content of the file, creating it when missing. Only a plain file is
+// written: a path that names anything else (a named pipe, a folder, a device) is left alone, and
+// nothing ever waits. Failures are silent.
+void ReplaceFileContents(const std::string& path, const std::string& bytes);
+
 enum class EntryKind { Missing, File, Directory };
 EntryKind GetEntryKind(const std::string& path);
 

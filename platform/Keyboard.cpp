@@ -122,20 +122,24 @@ bool HoldsKey(int key, IsDown isDown)
 
 }  // namespace
 
-bool IsKeyHeld(int virtualKey)
+bool IsKeyHeldAs(int virtualKey, int key)
 {
     if (IsPadKeyHeld(virtualKey))
         return true;
     if (g_scriptedKeyboard) {
         const std::set<int>& heldKeys = g_scriptedKeyboard->heldKeys;
         return g_scriptedKeyboard->held.count(virtualKey) != 0 ||
-               HoldsKey(MappedKeyOf(virtualKey), [&heldKeys](int key) { return heldKeys.count(key) != 0; });
+               HoldsKey(key, [&heldKeys](int each) { return heldKeys.count(each) != 0; });
     }
-    const int key = MappedKeyOf(virtualKey);
     if (key <= SDL_SCANCODE_UNKNOWN || key >= SDL_NUM_SCANCODES || !SDL_WasInit(SDL_INIT_VIDEO))
         return false;
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     return HoldsKey(key, [state](int each) { return state[each] != 0; });
+}
+
+bool IsKeyHeld(int virtualKey)
+{
+    return IsKeyHeldAs(virtualKey, MappedKeyOf(virtualKey));
 }
 
 void UseScriptedKeyboard(ScriptedKeyboard* keyboard)

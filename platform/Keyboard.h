@@ -50,6 +50,10 @@ void UseKeyMap(KeyMap map);
 // system's input (PeekMessage and IdleWait refresh it).
 bool IsKeyHeld(int virtualKey);
 
+// Whether a pad holds the virtual key, or the keyboard the key (a key of the keyboard, as KeyFromName
+// numbers them), as of the last refresh of the window system's input.
+bool IsKeyHeldAs(int virtualKey, int key);
+
 // Tests press and release keys by hand: while a scripted keyboard is in use, IsKeyHeld answers from
 // its set of held virtual keys and, through the key map, from its set of held keys of the keyboard.
 struct ScriptedKeyboard {

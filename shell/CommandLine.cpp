@@ -8,7 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
-#include "shell/Log.h"
+#include "base/Log.h"
 #include "shell/WinMain.h"
 
 #ifndef KABLOOM_VERSION
@@ -62,7 +62,7 @@ bool ReadOption(CommandLine& commandLine, const std::string& option, const std::
     return true;
 }
 
-std::string KeyNames(const Seat& seat)
+std::string KeyNames(const SeatKeys& seat)
 {
     const KeyBindings defaults;
     std::string names;
@@ -182,7 +182,7 @@ std::string UsageText()
         "Keys:\n"
         "  F2 start the game, F3 pause and resume, F1 a new game on a new random map,\n"
         "  F4 two players or one against the computer, Escape quit\n";
-    for (const Seat& seat : kSeats)
+    for (const SeatKeys& seat : kSeats)
         text += std::string("  ") + seat.player + (seat.twoPlayers ? ", two players: " : ", against the computer: ") +
                 KeyNames(seat) + "\n";
     text +=

@@ -16,20 +16,18 @@ struct KeyBindings {
     PlayerKeys computerRed;
 };
 
-// One human in one mode: the names of the settings file, the virtual keys the game reads for the
-// actions, and the bindings that answer for them.
-struct Seat {
+// One human in one mode: the names of the settings file, the virtual keys that stand for the actions
+// (a pad holds these), and the bindings that answer for them. kSeats lists them in the order of the
+// game's seats (Seat in play/Intents.h).
+struct SeatKeys {
     const char* mode;
     const char* player;
     bool twoPlayers;
     std::array<int, KeyActionCount> virtualKeys;
     PlayerKeys KeyBindings::*keys;
 };
-extern const std::array<Seat, 3> kSeats;
+extern const std::array<SeatKeys, 3> kSeats;
 extern const std::array<const char*, KeyActionCount> kActionNames;
 
 // The key of the keyboard that answers when the game asks after the virtual key in the mode.
 int BoundKeyOf(const KeyBindings& bindings, bool twoPlayers, int virtualKey);
-
-// Hands the bindings to the keyboard; the mode is the game's at each question.
-void UseKeyBindings(const KeyBindings& bindings);

@@ -4,22 +4,22 @@
 
 #include "platform/Gamepad.h"
 #include "platform/Keyboard.h"
-#include "play/Game.h"
+#include "play/GameState.h"
 #include "shell/KeyBindings.h"
 
 namespace {
 
 // A pad presses the virtual keys the game reads for the seat's actions, whatever keys the keyboard
 // has them on.
-platform::PadKeys PadKeysOf(const Seat& seat)
+platform::PadKeys PadKeysOf(const SeatKeys& seat)
 {
     const auto& keys = seat.virtualKeys;
     return { keys[ActionUp], keys[ActionDown], keys[ActionLeft], keys[ActionRight], keys[ActionBomb] };
 }
 
-const Seat& SeatOf(bool twoPlayers, const char* player)
+const SeatKeys& SeatOf(bool twoPlayers, const char* player)
 {
-    for (const Seat& seat : kSeats) {
+    for (const SeatKeys& seat : kSeats) {
         if (seat.twoPlayers == twoPlayers && std::string_view(seat.player) == player)
             return seat;
     }
@@ -28,12 +28,12 @@ const Seat& SeatOf(bool twoPlayers, const char* player)
 
 }  // namespace
 
-void BindPads(const Game& game)
+void BindPads(const GameState& state)
 {
     using namespace platform;
-    const bool twoPlayers = game.m_bTwoPlayer == 1;
+    const bool twoPlayers = state.mode == Mode::TwoPlayers;
     SetPadKeys(0, PadKeysOf(SeatOf(twoPlayers, "red")));
     SetPadKeys(1, twoPlayers ? PadKeysOf(SeatOf(true, "green")) : PadKeys {});
-    const bool inGame = game.m_nGameStatus == Playing || game.m_nGameStatus == Paused;
+    const bool inGame = state.status == Status::Playing || state.status == Status::Paused;
     SetPadStartKey(inGame ? VK_F3 : VK_F2);
 }

@@ -12,7 +12,7 @@
 
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
-#include "shell/Log.h"
+#include "base/Log.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ bool IsGameKey(int key)
 // Whether each action of each seat was given by the file.
 using GivenKeys = std::array<std::array<bool, KeyActionCount>, kSeats.size()>;
 
-std::string EntryOf(const Seat& seat, int action)
+std::string EntryOf(const SeatKeys& seat, int action)
 {
     return std::string("keys.") + seat.mode + "." + seat.player + "." + kActionNames[action];
 }
@@ -184,12 +184,12 @@ void ReadKeys(const toml::table& keys, KeyBindings& bindings)
         if (modeTable == nullptr)
             continue;
         std::vector<std::string_view> players;
-        for (const Seat& seat : kSeats)
+        for (const SeatKeys& seat : kSeats)
             if (std::string_view(seat.mode) == mode)
                 players.push_back(seat.player);
         LogUnknownEntries(*modeTable, modeEntry + ".", players);
         for (size_t index = 0; index < kSeats.size(); ++index) {
-            const Seat& seat = kSeats[index];
+            const SeatKeys& seat = kSeats[index];
             if (std::string_view(seat.mode) != mode)
                 continue;
             const std::string seatEntry = modeEntry + "." + seat.player;
@@ -280,7 +280,7 @@ std::string DefaultSettingsText()
         "# The keys of each player, named as SDL names them: \"Up\", \"Space\", \"Left Ctrl\", \"Right Ctrl\",\n"
         "# \"Left Alt\", \"Return\", \"Tab\", \"A\" to \"Z\", \"0\" to \"9\", \"Keypad 0\", \"Keypad Enter\" ...\n"
         "# Escape and F1 to F4 belong to the game, F11 to the window and M to the sound; they cannot be bound.\n";
-    for (const Seat& seat : kSeats) {
+    for (const SeatKeys& seat : kSeats) {
         text += "\n";
         text += seat.twoPlayers ? "# Two players at one keyboard.\n" : "# One player against the computer, which plays green.\n";
         text += std::string("[keys.") + seat.mode + "." + seat.player + "]\n";

@@ -1,11 +1,12 @@
 #include "shell/WinMain.h"
 
-#include "config/GameConfig.h"
+#include "config/Config.h"
 #include "platform/Keyboard.h"
-#include "play/Game.h"
 #include "shell/CommandLine.h"
-#include "shell/Log.h"
+#include "shell/Input.h"
+#include "base/Log.h"
 #include "shell/PadBindings.h"
+#include "shell/Session.h"
 #include "shell/Settings.h"
 #include "sound/Sound.h"
 
@@ -20,27 +21,37 @@ struct ScreenSize {
 constexpr int kInitFailedExitCode = 1;
 
 // M mutes and gives the sound back, once for each press.
-void WatchMuteKey(bool& wasHeld)
+void WatchMuteKey(bool held, bool& wasHeld)
 {
-    const bool held = platform::IsKeyHeld(platform::VK_M);
     if (held && !wasHeld)
         Sound_ToggleMute();
     wasHeld = held;
 }
 
-int RunMessageLoop(Game& game)
+// Each pass takes at most one message of the window, reads what the players ask for and runs one
+// frame. Escape pressed and let go between two frames still counts for the next one.
+int RunMessageLoop(Session& session, const KeyBindings& keys, const FrameWatch& watch)
 {
     platform::Message message;
     bool muteKeyHeld = false;
+    bool escapePressed = false;
     for (;;) {
-        BindPads(game);
+        BindPads(session.State());
         if (platform::PeekMessage(message)) {
             if (message.message == platform::WM_QUIT)
                 return static_cast<int>(message.wParam);
-            platform::DispatchMessage(message);
+            if (message.message == platform::WM_KEYDOWN && message.wParam == platform::VK_ESCAPE)
+                escapePressed = true;
+            else
+                platform::DispatchMessage(message);
         }
-        game.Game_Frame();
-        WatchMuteKey(muteKeyHeld);
+        Intents intents = ReadIntents(keys);
+        intents.quit = intents.quit || escapePressed;
+        escapePressed = false;
+        session.Frame(intents);
+        if (watch)
+            watch(session);
+        WatchMuteKey(intents.mute, muteKeyHeld);
     }
 }
 
@@ -63,13 +74,6 @@ int64_t WndProc(platform::Window* window, uint32_t message, uint64_t wParam, int
         platform::ShowWindow(window, false);
         platform::PostQuitMessage(0);
         return 0;
-    case platform::WM_KEYDOWN:
-        if (wParam == platform::VK_ESCAPE) {
-            WriteLog("WndProc: Escape is press");
-            platform::PostMessage(window, platform::WM_CLOSE, 0, 0);
-            return 0;
-        }
-        break;
     default:
         break;
     }
@@ -81,16 +85,15 @@ int WinMain()
     return WinMain(CommandLine {});
 }
 
-int WinMain(const CommandLine& commandLine)
+int WinMain(const CommandLine& commandLine, const FrameWatch& watch)
 {
     WriteLog("Game begin");
     Settings settings;
     LoadSettings(SettingsPath(), settings);
     ApplyCommandLine(commandLine, settings);
-    UseKeyBindings(settings.keys);
     platform::SetStartWindowed(settings.windowed);
     platform::Startup();
-    TheConfig().Init();
+    Config config = LoadConfig(GetAppFolder());
 
     ScreenSize screen;
     platform::Window* const window =
@@ -100,28 +103,22 @@ int WinMain(const CommandLine& commandLine)
         platform::UpdateWindow(window);
     }
 
-    Game& game = TheGame();
-    game.m_nScreenWidth = screen.width;
-    game.m_nScreenHeight = screen.height;
-    game.m_hWnd = window;
-    game.m_strNextMap = settings.firstMap;
-
     // Without a game there is no quit message to take the exit code from.
     int exitCode = kInitFailedExitCode;
-    if (game.Game_Init()) {
-        Sound_Init(settings.volume, settings.muted);
-        exitCode = RunMessageLoop(game);
-        Sound_Free();
-    } else {
-        platform::MessageBox("Game init error", "Hint");
-        WriteLog("Game_Init error");
+    {
+        Session session(window, screen.width, screen.height, std::move(config), settings.firstMap);
+        if (session.Init()) {
+            Sound_Init(settings.volume, settings.muted);
+            exitCode = RunMessageLoop(session, settings.keys, watch);
+            Sound_Free();
+        } else {
+            platform::MessageBox("Game init error", "Hint");
+            WriteLog("Game_Init error");
+        }
+        session.Free();
     }
-
-    game.DDraw_Free();
     if (window)
         platform::DestroyWindow(window);
-    TheConfig().Free();
-    platform::UseKeyMap({});
     platform::Shutdown();
     WriteLog("Game end\n");
     return exitCode;

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/Window.h"
 
 struct CommandLine;
+class Session;
+
+// Called after every frame of the loop, with the game as it stands (tools and tests that look at the
+// frames shown).
+using FrameWatch = std::function<void(const Session& session)>;
 
 // The program: start-up, the message loop that steps the game, and shutdown. The settings file is
 // read after the first log line, and the command line wins over it.
-int WinMain(const CommandLine& commandLine);
+int WinMain(const CommandLine& commandLine, const FrameWatch& watch = {});
 int WinMain();
 int64_t WndProc(platform::Window* window, uint32_t message, uint64_t wParam, int64_t lParam);

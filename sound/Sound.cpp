@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/Audio.h"
-#include "shell/Log.h"
+#include "base/Log.h"
 
 namespace {
 
@@ -20,6 +20,34 @@ void SoundOff(const std::string& reason)
 }
 
 }  // namespace
+
+std::optional<Cue> CueOf(const Event& event)
+{
+    switch (event.kind) {
+    case EventKind::Started:
+        return Cue::GameStarted;
+    case EventKind::BombLaid:
+        return Cue::BombLaid;
+    case EventKind::BlastHeard:
+        return Cue::Blast;
+    case EventKind::SquaresBroken:
+        return Cue::SquareBroken;
+    case EventKind::ItemPickedUp:
+        return Cue::ItemPickedUp;
+    case EventKind::CharacterHit:
+        return Cue::CharacterHit;
+    case EventKind::Won:
+        return Cue::Won;
+    case EventKind::Drawn:
+        return Cue::Drawn;
+    case EventKind::Paused:
+        return Cue::Paused;
+    case EventKind::Resumed:
+        return Cue::Resumed;
+    default:
+        return std::nullopt;
+    }
+}
 
 const char* SoundFileOf(Cue cue)
 {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "play/Events.h"
+
 // The game's sounds: one for each moment of play worth hearing, loaded from Sound/ beside the
 // program once at start-up.
 
@@ -16,6 +20,9 @@ enum class Cue {
     Resumed,
 };
 constexpr int kCueCount = 10;
+
+// The cue the game's event is heard as, if any.
+std::optional<Cue> CueOf(const Event& event);
 
 // The file in Sound/ that a cue plays.
 const char* SoundFileOf(Cue cue);

@@ -1,67 +1,64 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <optional>
 
-#include "support/GameFixture.h"
-
-static bool operator==(const Square& a, const Square& b)
-{
-    return a.row == b.row && a.column == b.column;
-}
-
-[[maybe_unused]] static void PrintTo(const Square& square, std::ostream* out)
-{
-    *out << "(" << square.row << ", " << square.column << ")";
-}
+#include "support/PlayFixture.h"
 
 namespace {
 
-using namespace platform;
-using testsupport::MapWith;
-namespace colours = testsupport::colours;
+using namespace playtest;
 
-class ChaseGame : public testsupport::GameFixture {
+class ChaseGame : public PlayFixture {
 protected:
     // One human against the computer: the red player stands still on `quarry`, the opponent starts on
     // `start`.
-    void StartChase(Square start, Square quarry, const std::string& mapText = testsupport::OpenFieldMap())
+    void StartChase(Square start, Square quarry, const std::string& mapText = MapWith())
     {
-        StartGame({}, mapText);
+        NewGame(mapText);
         SwitchToOneHuman();
-        Red().m_nRow = quarry.row;
-        Red().m_nColumn = quarry.column;
-        Opponent().m_nRow = start.row;
-        Opponent().m_nColumn = start.column;
+        Red().square = quarry;
+        Opponent().square = start;
         StartPlaying();
     }
-    static ComputerOpponent& Opponent() { return TheGame().m_ComputerOpponent; }
-    static Square Where() { return Square{ Opponent().m_nRow, Opponent().m_nColumn }; }
+    Square Where() { return Opponent().square; }
 
-    // The squares the opponent walks to over `milliseconds`, and the ticks of its decisions.
-    std::vector<Square> Walk(uint32_t milliseconds, std::vector<uint32_t>* decisions = nullptr)
+    // The squares the opponent walks to over `milliseconds`, and the ticks of its decisions; every
+    // maze picture the frames hand out goes to `mazes`.
+    std::vector<Square> Walk(uint32_t milliseconds, std::vector<uint32_t>* decisions = nullptr,
+                             std::vector<std::string>* mazes = nullptr)
     {
         std::vector<Square> walked;
         const uint32_t end = clock.now + milliseconds;
-        uint32_t lastDecision = Opponent().m_dwLastStep;
+        uint32_t lastDecision = Opponent().lastStep;
         while (clock.now < end) {
             const Square before = Where();
             Frame();
-            if (!(Where() == before))
+            if (Where() != before)
                 walked.push_back(Where());
-            if (decisions != nullptr && Opponent().m_dwLastStep != lastDecision)
-                decisions->push_back(Opponent().m_dwLastStep);
-            lastDecision = Opponent().m_dwLastStep;
+            if (decisions != nullptr && Opponent().lastStep != lastDecision)
+                decisions->push_back(Opponent().lastStep);
+            if (mazes != nullptr && last.chaserMaze)
+                mazes->push_back(*last.chaserMaze);
+            lastDecision = Opponent().lastStep;
         }
         return walked;
     }
 
-    // result.dat as it must read: one line per row of the map's columns and a carriage return.
+    // The maze picture as result.dat must read: one line per row of the map's columns and a carriage
+    // return.
     static std::string Picture(const std::vector<std::string>& rows)
     {
         std::string bytes;
         for (const std::string& row : rows)
             bytes += row + "\r";
         return bytes;
+    }
+
+    std::vector<Event> OpponentShown() const
+    {
+        std::vector<Event> shown = CharactersShown(last);
+        std::erase_if(shown, [](const Event& event) { return event.side != 1; });
+        return shown;
     }
 };
 
@@ -91,12 +88,12 @@ TEST_P(Chase, WalksTheBestFirstPathAndStopsNextToThePlayer)
     const ChaseCase& chase = GetParam();
     StartChase(chase.start, { 2, 2 });
     if (!chase.firstPath.empty()) {
-        EXPECT_EQ(Opponent().m_vtPath, chase.firstPath);
+        EXPECT_EQ(Opponent().path, chase.firstPath);
     }
     const Square afterFirst = Where();
     std::vector<uint32_t> decisions;
     std::vector<Square> walked = Walk(8000, &decisions);
-    if (!(afterFirst == chase.start))
+    if (afterFirst != chase.start)
         walked.insert(walked.begin(), afterFirst);
     EXPECT_EQ(walked, chase.walked);
     ASSERT_GE(decisions.size(), 6u);
@@ -107,10 +104,11 @@ TEST_P(Chase, WalksTheBestFirstPathAndStopsNextToThePlayer)
 INSTANTIATE_TEST_SUITE_P(ChaseGame, Chase, testing::ValuesIn(kChaseCases),
                          [](const testing::TestParamInfo<ChaseCase>& param) { return std::string(param.param.name); });
 
-TEST_F(ChaseGame, WritesTheMazeWithItsPathToResultDat)
+TEST_F(ChaseGame, HandsOutTheMazeWithItsPathAtEveryDecision)
 {
     StartChase({ 0, 0 }, { 2, 2 }, MapWith({ { 4, 4, 1 }, { 12, 14, 2 } }));
-    const std::string bytes = folder.Read("result.dat");
+    ASSERT_TRUE(last.chaserMaze.has_value());
+    const std::string& bytes = *last.chaserMaze;
     ASSERT_EQ(bytes.size(), 208u);
     const std::string open(15, ' ');
     std::vector<std::string> rows(13, open);
@@ -120,6 +118,11 @@ TEST_F(ChaseGame, WritesTheMazeWithItsPathToResultDat)
     rows[4][4] = 'o';
     rows[12][14] = 'o';
     EXPECT_EQ(bytes, Picture(rows));
+
+    std::vector<uint32_t> decisions;
+    std::vector<std::string> mazes;
+    Walk(3000, &decisions, &mazes);
+    EXPECT_EQ(mazes.size(), decisions.size());
 }
 
 TEST_F(ChaseGame, StaysWhenThePlayerIsWalledIn)
@@ -128,63 +131,73 @@ TEST_F(ChaseGame, StaysWhenThePlayerIsWalledIn)
     // on a wall. Both squares count as open.
     const std::string map = MapWith({ { 0, 0, 1 }, { 1, 2, 1 }, { 3, 2, 1 }, { 2, 1, 1 }, { 2, 2, 1 }, { 2, 3, 7 } });
     StartChase({ 0, 0 }, { 2, 2 }, map);
-    EXPECT_TRUE(Opponent().m_vtPath.empty());
-    EXPECT_TRUE(Walk(3000).empty());
-    EXPECT_EQ(Opponent().m_nFacing, FacingDown);
-
+    EXPECT_TRUE(Opponent().path.empty());
+    const std::vector<std::string> lines = Lines(last);
+    ASSERT_TRUE(last.chaserMaze.has_value());
     std::vector<std::string> rows(13, std::string(15, ' '));
     rows[1][2] = 'o';
     rows[3][2] = 'o';
     rows[2][1] = 'o';
     rows[2][3] = 'o';
-    EXPECT_EQ(folder.Read("result.dat"), Picture(rows));
-    const auto lines = folder.LogMessages();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "not find target cell type7"), lines.end());
+    EXPECT_EQ(*last.chaserMaze, Picture(rows));
+    EXPECT_TRUE(HasLine(lines, "not find target cell type7"));
+
+    EXPECT_TRUE(Walk(3000).empty());
+    EXPECT_EQ(Opponent().facing, Facing::Down);
 }
 
-TEST_F(ChaseGame, StandsAndWritesNothingOutsidePlaying)
+TEST_F(ChaseGame, StandsAndHandsOutNoMazeOutsidePlaying)
 {
-    StartGame();
+    NewGame();
     SwitchToOneHuman();
-    Frames(40);
-    EXPECT_TRUE(Where() == (Square{ 0, 0 }));
-    EXPECT_FALSE(folder.Exists("result.dat"));
-    EXPECT_EQ(SquarePixel(0, 0), colours::GreenPicture(Down1));
+    for (int i = 0; i < 40; ++i) {
+        Frame();
+        ASSERT_FALSE(last.chaserMaze.has_value());
+    }
+    EXPECT_EQ(Where(), (Square{ 0, 0 }));
+    // The second record stands unseen on the same square: only the opponent is shown there.
+    const std::vector<Event> shown = CharactersShown(last);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].side, 0);
+    EXPECT_EQ(shown[1], (Event{ .kind = EventKind::CharacterShown, .side = 1, .square = { 0, 0 },
+                                .facing = Facing::Down, .lastFacing = Facing::Down }));
 
     StartPlaying();
-    Walk(2000);
+    std::vector<std::string> mazes;
+    Walk(2000, nullptr, &mazes);
+    EXPECT_FALSE(mazes.empty());
     PassKeyGate();
-    Tap(VK_F3);
-    ASSERT_EQ(G().m_nGameStatus, Paused);
+    Frame(FunctionKey(&Intents::pause));
+    ASSERT_EQ(state.status, Status::Paused);
     const Square paused = Where();
-    ASSERT_TRUE(folder.Exists("result.dat"));
-    folder.Write("result.dat", "");
-    EXPECT_TRUE(Walk(3000).empty());
-    EXPECT_TRUE(Where() == paused);
-    EXPECT_EQ(folder.Read("result.dat"), "");
+    mazes.clear();
+    EXPECT_TRUE(Walk(3000, nullptr, &mazes).empty());
+    EXPECT_EQ(Where(), paused);
+    EXPECT_TRUE(mazes.empty());
 }
 
 TEST_F(ChaseGame, WalksOverItemsAndBombsLeavingThemAlone)
 {
-    testsupport::Timings timings;
-    timings.bombInterval = 30000;
-    StartGame(timings, MapWith({ { 0, 1, 101 }, { 0, 2, 102 } }));
+    PlayRules rules = TestRules();
+    rules.timings.bombFuse = Timing{ 30000 };
+    NewGame(rules, MapWith({ { 0, 1, 101 }, { 0, 2, 102 } }));
     SwitchToOneHuman();
-    Red().m_nRow = 0;
-    Red().m_nColumn = 4;
-    keyboard.Press(VK_SPACE);
-    StartPlaying();
-    Frame();
-    keyboard.ReleaseAll();
-    ASSERT_TRUE(Red().m_BombList.HasBomb(0, 4));
-    ASSERT_TRUE(Where() == (Square{ 0, 1 }));
-    Red().m_nColumn = 6;
+    Red().square = Square{ 0, 4 };
+    PassKeyGate();
+    Intents startWithBomb = Keys(Red(), keys::Bomb);
+    startWithBomb.start = true;
+    Frame(startWithBomb);
+    ASSERT_EQ(state.status, Status::Playing);
+    Frame(Keys(Red(), keys::Bomb));
+    ASSERT_TRUE(Red().bombs.HasBombOn(Square{ 0, 4 }));
+    ASSERT_EQ(Where(), (Square{ 0, 1 }));
+    Red().square.column = 6;
     const std::vector<Square> walked = Walk(6000);
     const std::vector<Square> expected{ { 0, 2 }, { 0, 3 }, { 0, 4 }, { 0, 5 } };
     EXPECT_EQ(walked, expected);
-    EXPECT_EQ(G().m_GameMap.m_ppGrid[0][1], 101);
-    EXPECT_EQ(G().m_GameMap.m_ppGrid[0][2], 102);
-    EXPECT_EQ(Red().m_BombList.m_nMaxBombs, 1u);
+    EXPECT_EQ(state.field.At(Square{ 0, 1 }), 101);
+    EXPECT_EQ(state.field.At(Square{ 0, 2 }), 102);
+    EXPECT_EQ(Red().bombs.maxBombs, 1u);
 }
 
 // Below the opponent a wall; the player two rows down. The ways round left and right are equally
@@ -193,57 +206,29 @@ TEST_F(ChaseGame, ATieBetweenLeftAndRightGoesRight)
 {
     StartChase({ 0, 5 }, { 2, 5 }, MapWith({ { 1, 5, 1 } }));
     const std::vector<Square> path{ { 2, 5 }, { 2, 6 }, { 1, 6 }, { 0, 6 }, { 0, 5 } };
-    EXPECT_EQ(Opponent().m_vtPath, path);
-    EXPECT_TRUE(Where() == (Square{ 0, 6 }));
-    EXPECT_EQ(Opponent().m_nFacing, FacingRight);
+    EXPECT_EQ(Opponent().path, path);
+    EXPECT_EQ(Where(), (Square{ 0, 6 }));
+    EXPECT_EQ(Opponent().facing, Facing::Right);
 }
 
-TEST_F(ChaseGame, AHitOpponentIsNoLongerDrawnAndANewGameFacesItDown)
+TEST_F(ChaseGame, AHitOpponentIsNoLongerShownAndANewGameFacesItDown)
 {
     StartChase({ 0, 3 }, { 0, 0 });
-    ASSERT_TRUE(Where() == (Square{ 0, 2 }));
-    ASSERT_EQ(Opponent().m_nFacing, FacingLeft);
+    ASSERT_EQ(Where(), (Square{ 0, 2 }));
+    ASSERT_EQ(Opponent().facing, Facing::Left);
     Frame();
-    EXPECT_EQ(SquarePixel(0, 2), colours::GreenPicture(Left1));
+    EXPECT_EQ(OpponentShown(), (std::vector{ Event{ .kind = EventKind::CharacterShown, .side = 1, .square = { 0, 2 },
+                                                    .facing = Facing::Left, .lastFacing = Facing::Left } }));
 
-    Opponent().m_bHit = 1;
+    Opponent().hit = true;
     Frame();
-    EXPECT_EQ(SquarePixel(0, 2), colours::Background);
-    EXPECT_EQ(SquarePixel(0, 1), colours::Background);
+    EXPECT_TRUE(OpponentShown().empty());
 
     PassKeyGate();
-    Tap(VK_F1);
-    EXPECT_EQ(Opponent().m_nFacing, FacingDown);
-    EXPECT_EQ(SquarePixel(0, 0), colours::GreenPicture(Down2));  // facing down, last facing left
-}
-
-// Grids up to 100 rows and 98 columns are searched whole; a bigger one only as far as the search
-// reaches, and a player beyond that is out of reach.
-TEST_F(ChaseGame, SearchesGridsUpToItsBoundsAndNoFurther)
-{
-    StartGame();
-    SwitchToOneHuman();
-    GameMap& map = G().m_GameMap;
-    map.m_nRows = 100;
-    map.m_nColumns = 98;
-    map.m_ppGrid.assign(100, std::vector<int32_t>(98, 0));
-    Red().m_nRow = 99;
-    Red().m_nColumn = 97;
-    StartPlaying();
-    EXPECT_EQ(Opponent().m_vtPath.size(), 99u + 97u + 1u);
-    EXPECT_EQ(folder.Read("result.dat").size(), 100u * 99u);
-    EXPECT_FALSE(Where() == (Square{ 0, 0 }));
-
-    map.m_nRows = 130;
-    map.m_nColumns = 120;
-    map.m_ppGrid.assign(130, std::vector<int32_t>(120, 0));
-    Red().m_nRow = 120;
-    Red().m_nColumn = 110;
-    const Square before = Where();
-    Walk(3000);
-    EXPECT_TRUE(Opponent().m_vtPath.empty());
-    EXPECT_TRUE(Where() == before);
-    EXPECT_EQ(folder.Read("result.dat").size(), 100u * 99u);
+    Frame(FunctionKey(&Intents::newMap));
+    EXPECT_EQ(Opponent().facing, Facing::Down);
+    EXPECT_EQ(OpponentShown(), (std::vector{ Event{ .kind = EventKind::CharacterShown, .side = 1, .square = { 0, 0 },
+                                                    .facing = Facing::Down, .lastFacing = Facing::Left } }));
 }
 
 }  // namespace

@@ -1,49 +1,41 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-
-#include "support/GameFixture.h"
+#include "support/PlayFixture.h"
 
 namespace {
 
-using namespace platform;
-using testsupport::MapWith;
-namespace colours = testsupport::colours;
+using namespace playtest;
 
-class Players : public testsupport::GameFixture {};
+class Players : public PlayFixture {};
 
 TEST_F(Players, StartOnTheirCornersWithTheConfiguredStepAndNoBombs)
 {
-    testsupport::Timings timings;
-    timings.stepInterval = 300;
-    timings.bombInterval = 4000;
-    StartGame(timings);
+    PlayRules rules = TestRules();
+    rules.timings.step = Timing{ 300 };
+    rules.timings.bombFuse = Timing{ 4000 };
+    NewGame(rules, MapWith());
 
-    ASSERT_EQ(G().m_vtPlayer.size(), 2u);
-    EXPECT_EQ(Red().m_nStepInterval, 300u);
-    EXPECT_EQ(Green().m_nStepInterval, 300u);
-    EXPECT_EQ(Red().m_nRow, 12);
-    EXPECT_EQ(Red().m_nColumn, 0);
-    EXPECT_EQ(Green().m_nRow, 0);
-    EXPECT_EQ(Green().m_nColumn, 0);
-    for (const Player& player : G().m_vtPlayer) {
-        EXPECT_EQ(player.m_nFacing, FacingDown);
-        EXPECT_TRUE(player.m_BombList.m_vtBomb.empty());
-        EXPECT_EQ(player.m_BombList.m_dwBombInterval, 4000u);
-        EXPECT_EQ(player.m_BombList.m_pPlayer, &player);
+    EXPECT_EQ(Red().stepInterval, 300u);
+    EXPECT_EQ(Green().stepInterval, 300u);
+    EXPECT_EQ(Red().square, (Square{ 12, 0 }));
+    EXPECT_EQ(Green().square, (Square{ 0, 0 }));
+    for (const Player& player : state.players) {
+        EXPECT_EQ(player.facing, Facing::Down);
+        EXPECT_TRUE(player.bombs.bombs.empty());
+        EXPECT_EQ(player.bombs.fuse, 4000u);
     }
-    EXPECT_EQ(Red().m_bMainPlayer, 1);
-    EXPECT_EQ(Green().m_bMainPlayer, 0);
+    EXPECT_TRUE(Red().first);
+    EXPECT_FALSE(Green().first);
 }
 
 struct StepCase {
     const char* name;
-    std::vector<int> keys;
+    Mode mode;
+    Seat seat;
+    SeatIntents keys;
     int player;
-    int32_t row;
-    int32_t column;
-    int32_t facing;
+    Square square;
+    Facing facing;
 };
 
 [[maybe_unused]] void PrintTo(const StepCase& step, std::ostream* out)
@@ -51,31 +43,39 @@ struct StepCase {
     *out << step.name;
 }
 
-class StepKeys : public testsupport::GameFixture, public testing::WithParamInterface<StepCase> {};
+class StepKeys : public PlayFixture, public testing::WithParamInterface<StepCase> {};
+
+constexpr SeatIntents kUpRight{ .up = true, .right = true };
+constexpr SeatIntents kDownRight{ .down = true, .right = true };
+constexpr SeatIntents kLeftRight{ .left = true, .right = true };
 
 // The red player starts at the bottom-left corner, the green one at the top-left corner.
 const StepCase kStepCases[] = {
-    { "DownAtTheBottomOnlyTurns", { VK_DOWN }, 0, 12, 0, FacingDown },
-    { "LeftAtTheEdgeOnlyTurns", { VK_LEFT }, 0, 12, 0, FacingLeft },
-    { "UpBeatsRight", { VK_UP, VK_RIGHT }, 0, 11, 0, FacingUp },
-    { "DownBeatsRightEvenAgainstTheEdge", { VK_DOWN, VK_RIGHT }, 0, 12, 0, FacingDown },
-    { "LeftBeatsRight", { VK_RIGHT, VK_LEFT }, 0, 12, 0, FacingLeft },
-    { "Right", { VK_RIGHT }, 0, 12, 1, FacingRight },
-    { "LettersMoveTheGreenPlayer", { VK_D }, 1, 1, 0, FacingDown },
-    { "ArrowsDoNotMoveTheGreenPlayer", { VK_DOWN, VK_RIGHT }, 1, 0, 0, FacingDown },
-    { "LettersDoNotMoveTheRedPlayer", { VK_E, VK_F }, 0, 12, 0, FacingDown },
+    { "DownAtTheBottomOnlyTurns", Mode::TwoPlayers, Seat::TwoPlayersRed, keys::Down, 0, { 12, 0 }, Facing::Down },
+    { "LeftAtTheEdgeOnlyTurns", Mode::TwoPlayers, Seat::TwoPlayersRed, keys::Left, 0, { 12, 0 }, Facing::Left },
+    { "UpBeatsRight", Mode::TwoPlayers, Seat::TwoPlayersRed, kUpRight, 0, { 11, 0 }, Facing::Up },
+    { "DownBeatsRightEvenAgainstTheEdge", Mode::TwoPlayers, Seat::TwoPlayersRed, kDownRight, 0, { 12, 0 }, Facing::Down },
+    { "LeftBeatsRight", Mode::TwoPlayers, Seat::TwoPlayersRed, kLeftRight, 0, { 12, 0 }, Facing::Left },
+    { "Right", Mode::TwoPlayers, Seat::TwoPlayersRed, keys::Right, 0, { 12, 1 }, Facing::Right },
+    { "TheGreenSeatMovesTheGreenPlayer", Mode::TwoPlayers, Seat::TwoPlayersGreen, keys::Down, 1, { 1, 0 }, Facing::Down },
+    { "TheRedSeatDoesNotMoveTheGreenPlayer", Mode::TwoPlayers, Seat::TwoPlayersRed, kDownRight, 1, { 0, 0 }, Facing::Down },
+    { "TheGreenSeatDoesNotMoveTheRedPlayer", Mode::TwoPlayers, Seat::TwoPlayersGreen, kUpRight, 0, { 12, 0 }, Facing::Down },
+    { "TheOneHumanSeatDoesNotMoveTheRedPlayerOfTwo", Mode::TwoPlayers, Seat::AgainstComputerRed, kUpRight, 0, { 12, 0 }, Facing::Down },
+    { "TheOneHumanSeatMovesTheRedPlayerAlone", Mode::AgainstComputer, Seat::AgainstComputerRed, kUpRight, 0, { 11, 0 }, Facing::Up },
+    { "TheTwoPlayersRedSeatDoesNotMoveTheRedPlayerAlone", Mode::AgainstComputer, Seat::TwoPlayersRed, kUpRight, 0, { 12, 0 }, Facing::Down },
 };
 
 TEST_P(StepKeys, FirstHeldKeyDecidesOneSquare)
 {
     const StepCase& step = GetParam();
-    StartGame();
+    NewGame();
+    if (step.mode == Mode::AgainstComputer)
+        SwitchToOneHuman();
     StartPlaying();
-    Player& player = G().m_vtPlayer[step.player];
-    StepWith(player, step.keys);
-    EXPECT_EQ(player.m_nRow, step.row);
-    EXPECT_EQ(player.m_nColumn, step.column);
-    EXPECT_EQ(player.m_nFacing, step.facing);
+    const Player& player = state.players[static_cast<size_t>(step.player)];
+    StepWith(player, Held(step.seat, step.keys));
+    EXPECT_EQ(player.square, step.square);
+    EXPECT_EQ(player.facing, step.facing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, StepKeys, testing::ValuesIn(kStepCases),
@@ -83,151 +83,168 @@ INSTANTIATE_TEST_SUITE_P(Players, StepKeys, testing::ValuesIn(kStepCases),
 
 TEST_F(Players, AStepAgainstAWallTurnsAndUsesUpTheWholeInterval)
 {
-    StartGame({}, MapWith({ { 11, 0, 1 } }));
+    NewGame(MapWith({ { 11, 0, 1 } }));
     StartPlaying();
-    StepWith(Red(), { VK_UP });
-    EXPECT_EQ(Red().m_nRow, 12);
-    EXPECT_EQ(Red().m_nFacing, FacingUp);
-    const uint32_t turnTick = Red().m_dwLastStep;
+    StepWith(Red(), keys::Up);
+    EXPECT_EQ(Red().square, (Square{ 12, 0 }));
+    EXPECT_EQ(Red().facing, Facing::Up);
+    const uint32_t turnTick = Red().lastStep;
 
-    keyboard.Press(VK_RIGHT);
-    while (Red().m_nColumn == 0 && clock.now - turnTick < 2000)
-        Frame();
-    EXPECT_EQ(Red().m_nColumn, 1);
-    EXPECT_GE(Red().m_dwLastStep - turnTick, 500u);
-    EXPECT_LT(Red().m_dwLastStep - turnTick, 530u);
+    while (Red().square.column == 0 && clock.now - turnTick < 2000)
+        Frame(Keys(Red(), keys::Right));
+    EXPECT_EQ(Red().square.column, 1);
+    EXPECT_GE(Red().lastStep - turnTick, 500u);
+    EXPECT_LT(Red().lastStep - turnTick, 530u);
 }
 
 TEST_F(Players, StandStillOutsidePlaying)
 {
-    StartGame();
-    keyboard.Press(VK_UP);
-    Frames(20);
-    EXPECT_EQ(Red().m_nRow, 12);
-    EXPECT_EQ(SquarePixel(12, 0), colours::RedPicture(Down1));
-    keyboard.ReleaseAll();
+    NewGame();
+    Frames(20, Keys(Red(), keys::Up));
+    EXPECT_EQ(Red().square, (Square{ 12, 0 }));
+    const std::vector<Event> shown = CharactersShown(last);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].side, 0);
+    EXPECT_EQ(shown[0].square, (Square{ 12, 0 }));
+    EXPECT_EQ(shown[0].facing, Facing::Down);
+    EXPECT_EQ(shown[0].lastFacing, Facing::Down);
 
     StartPlaying();
     PassKeyGate();
-    Tap(VK_F3);
-    ASSERT_EQ(G().m_nGameStatus, Paused);
-    keyboard.Press(VK_UP);
-    Frames(20);
-    EXPECT_EQ(Red().m_nRow, 12);
+    Frame(FunctionKey(&Intents::pause));
+    ASSERT_EQ(state.status, Status::Paused);
+    Frames(20, Keys(Red(), keys::Up));
+    EXPECT_EQ(Red().square, (Square{ 12, 0 }));
 }
 
 TEST_F(Players, OwnBombBlocksAndTheOthersDoesNot)
 {
-    testsupport::Timings timings;
-    timings.bombInterval = 20000;
-    StartGame(timings);
+    PlayRules rules = TestRules();
+    rules.timings.bombFuse = Timing{ 20000 };
+    NewGame(rules, MapWith());
     StartPlaying();
-    Green().m_nRow = 12;
-    Green().m_nColumn = 1;
-    Tap(VK_SPACE);
-    Tap(VK_RCONTROL);
-    ASSERT_TRUE(Green().m_BombList.HasBomb(12, 1));
-    ASSERT_TRUE(Red().m_BombList.HasBomb(12, 0));
-    EXPECT_FALSE(Red().m_BombList.HasBomb(12, 1));
+    Green().square = Square{ 12, 1 };
+    Frame(Keys(Green(), keys::Bomb));
+    Frame(Keys(Red(), keys::Bomb));
+    ASSERT_TRUE(Green().bombs.HasBombOn(Square{ 12, 1 }));
+    ASSERT_TRUE(Red().bombs.HasBombOn(Square{ 12, 0 }));
+    EXPECT_FALSE(Red().bombs.HasBombOn(Square{ 12, 1 }));
 
-    StepWith(Red(), { VK_RIGHT });
-    EXPECT_EQ(Red().m_nColumn, 1);
-    StepWith(Red(), { VK_LEFT });
-    EXPECT_EQ(Red().m_nColumn, 1);
-    EXPECT_EQ(Red().m_nFacing, FacingLeft);
+    StepWith(Red(), keys::Right);
+    EXPECT_EQ(Red().square.column, 1);
+    StepWith(Red(), keys::Left);
+    EXPECT_EQ(Red().square.column, 1);
+    EXPECT_EQ(Red().facing, Facing::Left);
 }
 
 TEST_F(Players, ItemsRaiseTheLimitsAndBecomeBackgroundUntilTheNextGame)
 {
-    StartGame({}, MapWith({ { 11, 0, 101 }, { 10, 0, 102 }, { 12, 1, 102 } }));
+    NewGame(MapWith({ { 11, 0, 101 }, { 10, 0, 102 }, { 12, 1, 102 } }));
     StartPlaying();
-    StepWith(Red(), { VK_UP });
-    EXPECT_EQ(Red().m_BombList.m_nMaxBombs, 2u);
-    EXPECT_EQ(G().m_GameMap.m_ppGrid[11][0], 0);
-    StepWith(Red(), { VK_UP });
-    EXPECT_EQ(Red().m_BombList.m_nPowerX, 2);
-    EXPECT_EQ(Red().m_BombList.m_nPowerY, 2);
-    EXPECT_EQ(G().m_GameMap.m_ppGrid[10][0], 0);
-    EXPECT_EQ(G().m_GameMap.m_ppGrid[12][1], 102);
+    StepWith(Red(), keys::Up);
+    EXPECT_EQ(Red().bombs.maxBombs, 2u);
+    EXPECT_EQ(state.field.At(Square{ 11, 0 }), 0);
+    EXPECT_EQ(EventsOf(last.events, EventKind::ItemPickedUp).size(), 1u);
+    StepWith(Red(), keys::Up);
+    EXPECT_EQ(Red().bombs.reachHorizontal, 2);
+    EXPECT_EQ(Red().bombs.reachVertical, 2);
+    EXPECT_EQ(state.field.At(Square{ 10, 0 }), 0);
+    EXPECT_EQ(state.field.At(Square{ 12, 1 }), 102);
 
     PassKeyGate();
-    Tap(VK_F1);
-    EXPECT_EQ(Red().m_BombList.m_nMaxBombs, 1u);
-    EXPECT_EQ(Red().m_BombList.m_nPowerX, 1);
-    EXPECT_EQ(Red().m_BombList.m_nPowerY, 1);
-    EXPECT_EQ(G().m_GameMap.m_ppGrid[11][0], 101);
+    Frame(FunctionKey(&Intents::newMap));
+    EXPECT_EQ(Red().bombs.maxBombs, 1u);
+    EXPECT_EQ(Red().bombs.reachHorizontal, 1);
+    EXPECT_EQ(Red().bombs.reachVertical, 1);
+    EXPECT_EQ(state.field.At(Square{ 11, 0 }), 101);
+}
+
+// A kind of square that is eatable but gives nothing is eaten all the same, and the limits stay.
+TEST_F(Players, AnEatableSquareWithoutAnItemBecomesBackground)
+{
+    PlayRules rules = TestRules();
+    rules.cells.cells.push_back(CellRule{ .index = 103, .passable = true, .eatable = true });
+    rules.cells.eatableCount = 4;
+    NewGame(rules, MapWith({ { 11, 0, 103 } }));
+    StartPlaying();
+    StepWith(Red(), keys::Up);
+    EXPECT_EQ(Red().square, (Square{ 11, 0 }));
+    EXPECT_EQ(state.field.At(Square{ 11, 0 }), 0);
+    EXPECT_EQ(EventsOf(last.events, EventKind::ItemPickedUp).size(), 1u);
+    EXPECT_EQ(Red().bombs.maxBombs, 1u);
+    EXPECT_EQ(Red().bombs.reachHorizontal, 1);
 }
 
 TEST_F(Players, AnItemUnderAStandingPlayerIsPickedUpAtItsNextStep)
 {
-    StartGame();
+    NewGame();
     StartPlaying();
-    G().m_GameMap.m_ppGrid[12][0] = 101;
+    state.field.At(Square{ 12, 0 }) = 101;
     Frames(20);
-    EXPECT_EQ(Red().m_BombList.m_nMaxBombs, 2u);
-    EXPECT_EQ(G().m_GameMap.m_ppGrid[12][0], 0);
+    EXPECT_EQ(Red().bombs.maxBombs, 2u);
+    EXPECT_EQ(state.field.At(Square{ 12, 0 }), 0);
 }
 
 TEST_F(Players, AnUnknownSquareIsNotEnteredAndIsLogged)
 {
-    StartGame({}, MapWith({ { 11, 0, 7 } }));
+    NewGame(MapWith({ { 11, 0, 7 } }));
     StartPlaying();
-    StepWith(Red(), { VK_UP });
-    EXPECT_EQ(Red().m_nRow, 12);
-    EXPECT_EQ(Red().m_nFacing, FacingUp);
-    const auto lines = folder.LogMessages();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "pCell == NULL"), lines.end());
+    StepWith(Red(), keys::Up);
+    EXPECT_EQ(Red().square, (Square{ 12, 0 }));
+    EXPECT_EQ(Red().facing, Facing::Up);
+    EXPECT_TRUE(HasLine(Lines(last), "pCell == NULL"));
 }
 
-TEST_F(Players, AreDrawnByFacingAndByWhetherTheyTurnedSinceTheirLastStep)
+// The frame shows each character with its facing and the facing of its last step: the painter shows
+// the second picture of a facing when the two differ.
+TEST_F(Players, AreShownByFacingAndByTheFacingOfTheirLastStep)
 {
-    StartGame();
+    NewGame();
     Frame();
-    EXPECT_EQ(SquarePixel(12, 0), colours::RedPicture(Down1));
-    EXPECT_EQ(SquarePixel(0, 0), colours::GreenPicture(Down1));
+    std::vector<Event> shown = CharactersShown(last);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], (Event{ .kind = EventKind::CharacterShown, .side = 0, .square = { 12, 0 },
+                                .facing = Facing::Down, .lastFacing = Facing::Down }));
+    EXPECT_EQ(shown[1], (Event{ .kind = EventKind::CharacterShown, .side = 1, .square = { 0, 0 },
+                                .facing = Facing::Down, .lastFacing = Facing::Down }));
 
     StartPlaying();
-    StepWith(Red(), { VK_UP });
-    EXPECT_EQ(SquarePixel(11, 0), colours::RedPicture(Up1));
-    EXPECT_EQ(SquarePixel(10, 0), colours::RedPicture(Up1));  // the figure reaches a square up
-    EXPECT_EQ(SquarePixel(12, 0), colours::Background);
+    StepWith(Red(), keys::Up);
+    shown = CharactersShown(last);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], (Event{ .kind = EventKind::CharacterShown, .side = 0, .square = { 11, 0 },
+                                .facing = Facing::Up, .lastFacing = Facing::Up }));
 
     PassKeyGate();
-    Tap(VK_F1);
-    EXPECT_EQ(SquarePixel(12, 0), colours::RedPicture(Down2));
+    Frame(FunctionKey(&Intents::newMap));
+    shown = CharactersShown(last);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], (Event{ .kind = EventKind::CharacterShown, .side = 0, .square = { 12, 0 },
+                                .facing = Facing::Down, .lastFacing = Facing::Up }));
 }
 
 // Without a key held the step still runs, but it leaves the last step's tick and facing alone: after a
 // new game the player keeps showing the second picture of its new facing.
 TEST_F(Players, OnlyAStepWithAKeyHeldRecordsItsTickAndFacing)
 {
-    StartGame();
+    NewGame();
     StartPlaying();
-    FrameAt(200000, { VK_UP });
-    ASSERT_EQ(Red().m_dwLastStep, 200000u);
+    FrameAt(200000, Keys(Red(), keys::Up));
+    ASSERT_EQ(Red().lastStep, 200000u);
     FrameAt(201000);
-    EXPECT_EQ(Red().m_dwLastStep, 200000u);
-    EXPECT_EQ(Red().m_nLastFacing, FacingUp);
+    EXPECT_EQ(Red().lastStep, 200000u);
+    EXPECT_EQ(Red().lastFacing, Facing::Up);
 
     PassKeyGate();
-    Tap(VK_F1);
+    Frame(FunctionKey(&Intents::newMap));
     StartPlaying();
     FrameAt(clock.now + 1000);
-    EXPECT_EQ(Red().m_nLastFacing, FacingUp);
-    EXPECT_EQ(SquarePixel(12, 0), colours::RedPicture(Down2));
-}
-
-TEST_F(Players, AMissingPictureIsLoggedInEveryFrameAndNothingIsDrawn)
-{
-    testsupport::WriteGameData(folder);
-    std::filesystem::remove(folder.PathOf("Image/redDown1.bmp"));
-    StartGameWithConfig(testsupport::TestConfigXml(), testsupport::OpenFieldMap(), false);
-    folder.ClearLog();
-    Frames(3);
-    EXPECT_EQ(SquarePixel(12, 0), colours::Background);
-    EXPECT_EQ(SquarePixel(0, 0), colours::GreenPicture(Down1));
-    const auto lines = folder.LogMessages();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "player surface is null"), 3);
+    EXPECT_EQ(Red().lastFacing, Facing::Up);
+    const std::vector<Event> shown = CharactersShown(last);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].square, (Square{ 12, 0 }));
+    EXPECT_EQ(shown[0].facing, Facing::Down);
+    EXPECT_EQ(shown[0].lastFacing, Facing::Up);
 }
 
 }  // namespace

@@ -2,22 +2,21 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "support/GameFixture.h"
+#include "support/PlayFixture.h"
 
-// The game's random choices: the generator is seeded from the tick count right before each choice, so
-// the test knows every draw from the tick it lets the choice happen at.
+// The game's random choices: its generator is the C library's, seeded from the clock right before each
+// choice, so the test knows every draw from the tick it lets the choice happen at. std::srand and
+// std::rand are the reference.
 
 namespace {
 
-using namespace platform;
-using testsupport::MapWith;
+using namespace playtest;
 
-// The first `count` draws modulo `range` after seeding with `tick`.
+// The first `count` draws modulo `range` of the C library after seeding with `tick`.
 std::vector<int32_t> Draws(uint32_t tick, int count, int32_t range)
 {
     std::srand(tick);
@@ -27,87 +26,105 @@ std::vector<int32_t> Draws(uint32_t tick, int count, int32_t range)
     return draws;
 }
 
-// The test's own draws must not stand in for a seed the game forgot.
-void UnrelatedSeed()
+TEST(Random, GivesTheCLibrarysSequenceAfterTheSameSeed)
 {
-    std::srand(1);
+    const uint32_t seeds[] = { 0u, 1u, 2u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu,
+                               100000u, 202700u, 300019u, 0xFFFFFE0Bu, 0xFFFFFF00u, 123456789u };
+    Random random;  // one generator for every seed: seeding forgets all that came before
+    for (const uint32_t seed : seeds) {
+        SCOPED_TRACE(seed);
+        std::srand(seed);
+        random.Seed(seed);
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ(random.Next(), std::rand()) << "draw " << i;
+    }
 }
 
-class RandomChoices : public testsupport::GameFixture {};
+TEST(Random, StartsAsTheCLibraryDoesUnseeded)
+{
+    std::srand(1);
+    Random random;
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(random.Next(), std::rand()) << "draw " << i;
+}
+
+class RandomChoices : public PlayFixture {
+protected:
+    // The generator holds something no tick would give it: a choice that forgot to seed draws from it.
+    void UnrelatedDraws()
+    {
+        state.random.Seed(1);
+        for (int i = 0; i < 7; ++i)
+            state.random.Next();
+    }
+};
 
 TEST_F(RandomChoices, ANewGameTakesTheMapThatADrawSeededFromTheTickPicks)
 {
-    StartGame();
-    std::filesystem::remove(folder.PathOf("map/only.map"));
+    NewGame();
+    shelf.Clear();
     for (int32_t column = 0; column < 4; ++column)
-        folder.Write("map/wall" + std::to_string(column) + ".map", MapWith({ { 3, column, 1 } }));
-    std::vector<std::string> names;
-    ASSERT_TRUE(G().GetMapFileList(folder.PathOf("map"), names));
-    ASSERT_EQ(names.size(), 4u);
+        shelf.Put("wall" + std::to_string(column) + ".map", MapWith({ { 3, column, 1 } }));
+    const std::vector<std::string> names = shelf.List().value();
 
     std::set<int32_t> picked;
     for (uint32_t tick = 300000; tick < 300020; ++tick) {
         SCOPED_TRACE(tick);
-        UnrelatedSeed();
+        UnrelatedDraws();
         clock.now = tick;
-        ASSERT_TRUE(G().GameStatus_Init());
+        std::vector<Event> events;
+        ASSERT_TRUE(state.NewGame(clock, shelf, events));
         const std::string& name = names[static_cast<size_t>(Draws(tick, 1, 4)[0])];
         const int32_t column = name[4] - '0';
         picked.insert(column);
         for (int32_t c = 0; c < 4; ++c)
-            EXPECT_EQ(G().m_GameMap.m_ppGrid[3][c], c == column ? 1 : 0) << name;
+            EXPECT_EQ(state.field.At(Square{ 3, c }), c == column ? 1 : 0) << name;
     }
-    EXPECT_EQ(picked.size(), 4u);  // every file of the list, the last one too, comes up
+    EXPECT_EQ(picked.size(), 4u);  // every map of the shelf, the last one too, comes up
 }
 
-// Five eatable cell types: each destroyed square becomes the background (a draw of 0) or item 101 to 104.
-std::string FiveEatableTypesConfig()
+// Five eatable kinds of square: each broken square becomes the background (a draw of 0) or item 101
+// to 104.
+PlayRules FiveEatableKinds()
 {
-    std::string xml = testsupport::TestConfigXml();
-    const std::string more =
-        "      <Cell Index=\"103\" RowCells=\"1\" ColumnCells=\"1\" LeftCells=\"0\" TopCells=\"0\" CanPass=\"1\" "
-        "CanDestroy=\"0\" CanEat=\"1\" Bitmap=\"morebomb.bmp\" EquipType=\"bg\"/>\n"
-        "      <Cell Index=\"104\" RowCells=\"1\" ColumnCells=\"1\" LeftCells=\"0\" TopCells=\"0\" CanPass=\"1\" "
-        "CanDestroy=\"0\" CanEat=\"1\" Bitmap=\"morebomb.bmp\" EquipType=\"bg\"/>\n";
-    xml.insert(xml.find("    </Cells>"), more);
-    return xml;
+    PlayRules rules = TestRules();
+    rules.cells.cells.push_back(CellRule{ .index = 103, .passable = true, .eatable = true });
+    rules.cells.cells.push_back(CellRule{ .index = 104, .passable = true, .eatable = true });
+    rules.cells.eatableCount = 5;
+    return rules;
 }
 
-// Blocks on the four sides of the bomb, recorded by the arms left, right, up and down in every frame
+// Blocks on the four sides of the bomb, reached by the arms left, right, up and down in every frame
 // of the blast. When the bomb ends, every record draws its own value in that order, and of a square
 // recorded twice the later draw stays.
-TEST_F(RandomChoices, EveryRecordOfADestroyedSquareDrawsItsOwnValueInTheOrderOfTheArms)
+TEST_F(RandomChoices, EveryRecordOfABrokenSquareDrawsItsOwnValueInTheOrderOfTheArms)
 {
-    StartGameWithConfig(FiveEatableTypesConfig(), MapWith({ { 6, 6, 2 }, { 6, 8, 2 }, { 5, 7, 2 }, { 7, 7, 2 } }));
-    ASSERT_EQ(G().m_GameMap.m_nEatableCount, 5);
+    NewGame(FiveEatableKinds(), MapWith({ { 6, 6, 2 }, { 6, 8, 2 }, { 5, 7, 2 }, { 7, 7, 2 } }));
     StartPlaying();
-    Red().m_nRow = 6;
-    Red().m_nColumn = 7;
-    FrameAt(200000, { VK_RCONTROL });
-    Red().m_nRow = 12;
-    Red().m_nColumn = 14;
+    Red().square = Square{ 6, 7 };
+    FrameAt(200000, Keys(Red(), keys::Bomb));
+    Red().square = Square{ 12, 14 };
     FrameAt(202501);
     FrameAt(202502);
-    ASSERT_EQ(Red().m_BombList.m_vtDestroy.size(), 8u);
+    ASSERT_EQ(Red().bombs.reached.size(), 8u);
 
     // An end tick whose last four draws differ from each other, and from the first four somewhere.
     uint32_t end = 202700;
     std::vector<int32_t> draws;
     for (;; ++end) {
         draws = Draws(end, 8, 5);
-        const std::set<int32_t> last(draws.begin() + 4, draws.end());
-        if (last.size() == 4 && !std::equal(draws.begin(), draws.begin() + 4, draws.begin() + 4))
+        const std::set<int32_t> lastFour(draws.begin() + 4, draws.end());
+        if (lastFour.size() == 4 && !std::equal(draws.begin(), draws.begin() + 4, draws.begin() + 4))
             break;
     }
-    UnrelatedSeed();
+    UnrelatedDraws();
     FrameAt(end);
-    ASSERT_TRUE(Red().m_BombList.m_vtBomb.empty());
+    ASSERT_TRUE(Red().bombs.bombs.empty());
 
     const Square armOrder[] = { { 6, 6 }, { 6, 8 }, { 5, 7 }, { 7, 7 } };
     for (int i = 0; i < 4; ++i) {
         const int32_t draw = draws[static_cast<size_t>(4 + i)];
-        EXPECT_EQ(G().m_GameMap.m_ppGrid[armOrder[i].row][armOrder[i].column], draw == 0 ? 0 : 100 + draw)
-            << "square " << armOrder[i].row << ", " << armOrder[i].column;
+        EXPECT_EQ(state.field.At(armOrder[i]), draw == 0 ? 0 : 100 + draw) << testing::PrintToString(armOrder[i]);
     }
 }
 

@@ -13,7 +13,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
 #include "play/Game.h"
-#include "shell/Log.h"
+#include "base/Log.h"
 #include "shell/WinMain.h"
 #include "support/GameData.h"
 #include "support/HeadlessWindow.h"

@@ -1,6 +1,6 @@
 #include "support/GameFixture.h"
 
-#include "config/GameConfig.h"
+#include "shell/Input.h"
 
 namespace testsupport {
 
@@ -31,12 +31,9 @@ void GameFixture::SetUp()
 
 void GameFixture::TearDown()
 {
-    TheGame().DDraw_Free();
+    session.reset();
     headless.reset();
     window = nullptr;
-    TheConfig().Free();
-    RenewGame();
-    RenewConfig();
     platform::UseScriptedKeyboard(nullptr);
     platform::UseScriptedClock(nullptr);
 }
@@ -52,21 +49,25 @@ void GameFixture::StartGameWithConfig(const std::string& configXml, const std::s
         WriteGameData(folder, {}, mapText);
         folder.Write("Config.xml", configXml);
     }
-    RenewConfig();
-    RenewGame();
-    ASSERT_TRUE(TheConfig().Init());
+    session.reset();
+    headless.reset();
     headless.emplace();
     window = headless->Get();
     ASSERT_NE(window, nullptr);
-    G().m_nScreenWidth = 800;
-    G().m_nScreenHeight = 600;
-    G().m_hWnd = window;
-    ASSERT_TRUE(G().Game_Init());
+    Config config = LoadConfig(folder.Path());
+    ASSERT_TRUE(config.hasDocument);
+    session.emplace(window, 800, 600, std::move(config), std::string{});
+    ASSERT_TRUE(S().Init());
+}
+
+bool GameFixture::RunFrame()
+{
+    return S().Frame(ReadIntents(bindings));
 }
 
 void GameFixture::Frame()
 {
-    ASSERT_TRUE(G().Game_Frame());
+    ASSERT_TRUE(RunFrame());
 }
 
 void GameFixture::Frames(int count)
@@ -94,7 +95,7 @@ void GameFixture::Tap(int key)
 
 void GameFixture::PassKeyGate()
 {
-    while (clock.now - G().m_dwLastKeyTick < 540)
+    while (clock.now - State().lastKeyTick < 540)
         Frame();
 }
 
@@ -102,20 +103,20 @@ void GameFixture::StartPlaying()
 {
     PassKeyGate();
     Tap(platform::VK_F2);
-    ASSERT_EQ(G().m_nGameStatus, Playing);
+    ASSERT_EQ(State().status, Status::Playing);
 }
 
 void GameFixture::SwitchToOneHuman()
 {
     PassKeyGate();
     Tap(platform::VK_F4);
-    ASSERT_EQ(G().m_bTwoPlayer, 0);
-    ASSERT_EQ(G().m_nGameStatus, Ready);
+    ASSERT_EQ(State().mode, Mode::AgainstComputer);
+    ASSERT_EQ(State().status, Status::Ready);
 }
 
 void GameFixture::StepWith(Player& player, const std::vector<int>& keys)
 {
-    while (clock.now - player.m_dwLastStep < player.m_nStepInterval)
+    while (clock.now - player.lastStep < player.stepInterval)
         Frame();
     for (int key : keys)
         keyboard.Press(key);
@@ -126,7 +127,7 @@ void GameFixture::StepWith(Player& player, const std::vector<int>& keys)
 
 uint32_t GameFixture::ShownPixel(int32_t x, int32_t y) const
 {
-    return G().m_lpddsprimary->PixelAt(x, y);
+    return session->Screen().Front()->PixelAt(x, y);
 }
 
 uint32_t GameFixture::SquarePixel(int32_t row, int32_t column) const

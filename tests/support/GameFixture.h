@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "play/Game.h"
+#include "config/Config.h"
+#include "play/GameState.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
 #include "support/GameData.h"
 #include "support/HeadlessWindow.h"
+#include "shell/KeyBindings.h"
+#include "shell/Session.h"
 #include "support/TempAppFolder.h"
 
 namespace testsupport {
@@ -28,7 +31,7 @@ struct MapCell {
 std::string MapWith(const std::vector<MapCell>& cells);
 
 // A whole game on the test data, started as the entry starts it, stepped frame by frame on the
-// scripted clock and keyboard.
+// scripted clock and keyboard: each frame reads the keys as the entry does.
 class GameFixture : public testing::Test {
 protected:
     void SetUp() override;
@@ -39,11 +42,14 @@ protected:
     // Writes the game data first unless `writeData` is false (a test that has written its own).
     void StartGameWithConfig(const std::string& configXml, const std::string& mapText, bool writeData = true);
 
-    static Game& G() { return TheGame(); }
-    static Player& Red() { return TheGame().m_vtPlayer[0]; }
-    static Player& Green() { return TheGame().m_vtPlayer[1]; }
-    static ComputerOpponent& Opponent() { return TheGame().m_ComputerOpponent; }
+    Session& S() { return *session; }
+    GameState& State() { return session->State(); }
+    Player& Red() { return State().players[0]; }
+    Player& Green() { return State().players[1]; }
+    Chaser& Opponent() { return State().chaser; }
 
+    // One frame as the entry runs it; whether it was drawn, shown and paced.
+    bool RunFrame();
     void Frame();
     void Frames(int count);
     // Runs one frame that starts at the tick given; the keys are held for that frame only.
@@ -64,10 +70,12 @@ protected:
     int CountShownPixels(int32_t left, int32_t top, int32_t right, int32_t bottom, bool (*test)(uint32_t)) const;
 
     TempAppFolder folder;
+    KeyBindings bindings;
     platform::ScriptedClock clock;
     platform::ScriptedKeyboard keyboard;
     std::optional<HeadlessWindow> headless;
     platform::Window* window = nullptr;
+    std::optional<Session> session;
 };
 
 }  // namespace testsupport

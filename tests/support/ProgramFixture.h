@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "config/GameConfig.h"
-#include "play/Game.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "support/TempAppFolder.h"
@@ -21,8 +19,6 @@ class ProgramFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        RenewConfig();
-        RenewGame();
         m_clock.now = 100000;
         platform::UseScriptedClock(&m_clock);
         platform::UseScriptedKeyboard(&m_keys);
@@ -32,8 +28,6 @@ protected:
     {
         platform::UseScriptedKeyboard(nullptr);
         platform::UseScriptedClock(nullptr);
-        RenewGame();
-        RenewConfig();
     }
 
     // Runs each act in the wait of the frame after the frames given with it.

@@ -18,7 +18,8 @@
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
-#include "play/Game.h"
+#include "shell/CommandLine.h"
+#include "shell/Session.h"
 #include "shell/WinMain.h"
 
 namespace {
@@ -69,6 +70,19 @@ bool WriteScreen(const platform::Surface& screen, const std::string& path)
     return saved;
 }
 
+// FNV-1a of the screen's pixels.
+uint64_t Digest(const platform::Surface& screen)
+{
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    for (int32_t y = 0; y < screen.Height(); ++y) {
+        for (int32_t x = 0; x < screen.Width(); ++x) {
+            hash ^= screen.PixelAt(x, y);
+            hash *= 0x100000001b3ULL;
+        }
+    }
+    return hash;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -77,6 +91,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s DATA_FOLDER OUTPUT.png FRAMES [FRAME:+KEY | FRAME:-KEY]...\n", argv[0]);
         return 2;
     }
+    // KABLOOM_SCREENSHOT_DIGESTS=1 prints a digest of every frame shown, to compare two builds frame by frame.
+    const bool digests = std::getenv("KABLOOM_SCREENSHOT_DIGESTS") != nullptr;
     const std::string folder = argv[1];
     const std::string output = argv[2];
     const int frames = std::atoi(argv[3]);
@@ -96,20 +112,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kabloom_screenshot: the game says \"%s\" (%s)\n", text.c_str(), caption.c_str());
     });
 
-    // The game waits for the end of every frame, and that wait is where the script runs: each new
-    // frame start seen there is one more frame on the screen.
+    // Every frame shown is one more frame on the screen; the keys change before the next one.
     platform::ScriptedClock clock;
     clock.now = 1000;
     platform::ScriptedKeyboard keyboard;
     int shown = 0;
-    uint32_t lastFrameStart = 0;
     bool saved = false;
-    clock.onIdle = [&] {
-        Game& game = TheGame();
-        if (game.m_dwFrameStartTick == lastFrameStart || !game.m_lpddsprimary)
+    const FrameWatch watch = [&](const Session& session) {
+        const platform::Surface* screen = session.Screen().Front();
+        if (screen == nullptr || session.IsClosing())
             return;
-        lastFrameStart = game.m_dwFrameStartTick;
         ++shown;
+        if (digests)
+            std::printf("%d %016llx\n", shown, static_cast<unsigned long long>(Digest(*screen)));
         for (const KeyEvent& event : events) {
             if (event.frame != shown)
                 continue;
@@ -119,14 +134,14 @@ int main(int argc, char** argv)
                 keyboard.Release(event.key);
         }
         if (shown == frames) {
-            saved = WriteScreen(*game.m_lpddsprimary.Get(), output);
+            saved = WriteScreen(*screen, output);
             keyboard.ReleaseAll();
             keyboard.Press(platform::VK_ESCAPE);
         }
     };
     platform::UseScriptedClock(&clock);
     platform::UseScriptedKeyboard(&keyboard);
-    const int exitCode = WinMain();
+    const int exitCode = WinMain(CommandLine{}, watch);
     platform::UseScriptedKeyboard(nullptr);
     platform::UseScriptedClock(nullptr);
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/Files.h"
-#include "shell/Log.h"
+#include "base/Log.h"
 #include "support/TempAppFolder.h"
 
 using testsupport::TempAppFolder;

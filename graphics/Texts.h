@@ -1,6 +1,6 @@
 #pragma once
 
-// The result texts shown over the maze, as GBK bytes.
+// The texts the game draws, as GBK bytes.
 
 // 红色宝贝赢，蓝色宝贝输 (red wins, blue loses)
 inline constexpr char kRedWinsText[] =
@@ -10,3 +10,11 @@ inline constexpr char kBlueWinsText[] =
     "\xC0\xB6\xC9\xAB\xB1\xA6\xB1\xB4\xD3\xAE\xA3\xAC\xBA\xEC\xC9\xAB\xB1\xA6\xB1\xB4\xCA\xE4";
 // 平局 (draw)
 inline constexpr char kDrawText[] = "\xC6\xBD\xBE\xD6";
+
+// "Kabloom 开发组" (the Kabloom team), three spaces and "游戏主循环花费时间：" (time taken by the main game
+// loop): the status line, before the frame's time.
+inline constexpr char kStatusLabel[] =
+    "Kabloom \xBF\xAA\xB7\xA2\xD7\xE9   "
+    "\xD3\xCE\xCF\xB7\xD6\xF7\xD1\xAD\xBB\xB7\xBB\xA8\xB7\xD1\xCA\xB1\xBC\xE4\xA3\xBA";
+// "毫秒" (milliseconds)
+inline constexpr char kMillisecondsUnit[] = "\xBA\xC1\xC3\xEB";

@@ -1,0 +1,135 @@
+#include "graphics/ScenePainter.h"
+
+#include <string>
+
+#include "graphics/Texts.h"
+#include "graphics/FieldPainter.h"
+#include "base/Log.h"
+
+namespace {
+
+constexpr uint32_t kBackgroundColour = 0x5DAD;
+constexpr int32_t kCellSize = 40;
+constexpr int32_t kOffset = 1;          // squares between the screen corner and the field
+constexpr int32_t kFigureWidth = 40;
+constexpr int32_t kFigureHeight = 80;   // a figure stands on its square and reaches one square up
+constexpr int32_t kPanelX = 645;
+constexpr int32_t kPanelWidth = 160;
+constexpr int32_t kPanelHeight = 600;
+constexpr platform::Rgb kResultColour{ 255, 0, 0 };
+constexpr platform::Rgb kStatusColour{ 255, 255, 255 };
+constexpr int32_t kResultX = 40;
+constexpr int32_t kResultY = 10;
+constexpr int32_t kStatusX = 40;
+constexpr int32_t kStatusRise = 30;     // the status line starts this far above the bottom of the screen
+
+// The first of the facing's two walking pictures: Up1 Up2 Down1 Down2 Left1 Left2 Right1 Right2.
+int FirstPictureOf(Facing facing)
+{
+    switch (facing) {
+    case Facing::Left:
+        return 4;
+    case Facing::Right:
+        return 6;
+    case Facing::Up:
+        return 0;
+    case Facing::Down:
+        break;
+    }
+    return 2;
+}
+
+const char* ResultText(Result result)
+{
+    switch (result) {
+    case Result::RedWins:
+        return kRedWinsText;
+    case Result::BlueWins:
+        return kBlueWinsText;
+    case Result::Draw:
+        return kDrawText;
+    case Result::None:
+        break;
+    }
+    return "";
+}
+
+// The first text opens the text font; what stopped it is written then, once.
+void LogTextProblem()
+{
+    switch (platform::TakeTextProblem()) {
+    case platform::TextProblem::NoFontEngine:
+        WriteLog("TTF_Init error");
+        break;
+    case platform::TextProblem::NoFont:
+        WriteLog("Text font not found");
+        break;
+    case platform::TextProblem::None:
+        break;
+    }
+}
+
+}  // namespace
+
+void ScenePainter::Paint(const Event& event, const Outcome& outcome)
+{
+    switch (event.kind) {
+    case EventKind::FieldShown:
+        m_display.Fill(kBackgroundColour);
+        DrawField(outcome.shownField, m_config, m_pictures, m_display);
+        break;
+    case EventKind::CharacterShown:
+        PaintCharacter(event);
+        break;
+    case EventKind::BombShown:
+        PaintBomb(event);
+        break;
+    case EventKind::PanelShown:
+        m_display.Draw(m_pictures.Panel(), kPanelX, 0, kPanelWidth, kPanelHeight, false);
+        break;
+    case EventKind::ResultShown:
+        PaintResult(static_cast<Result>(event.number));
+        break;
+    default:
+        break;
+    }
+}
+
+// The first picture of the facing when it equals the facing of the last step, the second when the
+// character has just turned. A missing picture is written and nothing is drawn.
+void ScenePainter::PaintCharacter(const Event& event)
+{
+    const int first = FirstPictureOf(event.facing);
+    const int picture = event.facing == event.lastFacing ? first : first + 1;
+    platform::Surface* const surface = m_pictures.Character(event.side, picture);
+    if (surface == nullptr) {
+        WriteLog("player surface is null");
+        return;
+    }
+    const int32_t x = (event.square.column + kOffset) * kCellSize;
+    const int32_t y = (event.square.row + kOffset) * kCellSize - (kFigureHeight - kCellSize);
+    m_display.Draw(surface, x, y, kFigureWidth, kFigureHeight, true);
+}
+
+void ScenePainter::PaintBomb(const Event& event)
+{
+    const int32_t x = (event.square.column + kOffset) * kCellSize;
+    const int32_t y = (event.square.row + kOffset) * kCellSize;
+    m_display.Draw(m_pictures.Bomb(static_cast<BombPicture>(event.number)), x, y, kCellSize, kCellSize, true);
+}
+
+void ScenePainter::PaintResult(Result result)
+{
+    if (!m_display.Text(kResultX, kResultY, ResultText(result), kResultColour)) {
+        WriteLog("GetDC error");
+        return;
+    }
+    LogTextProblem();
+}
+
+void ScenePainter::PaintStatusLine(uint32_t milliseconds)
+{
+    const std::string line = kStatusLabel + std::to_string(milliseconds) + kMillisecondsUnit;
+    if (m_display.Text(kStatusX, m_display.Height() - kStatusRise, line, kStatusColour))
+        LogTextProblem();
+}

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <random>
+
+#include "support/PlayFixture.h"
+
+// The state is a plain value: two copies stepped alike stay alike, and the hash sees every member.
+
+namespace {
+
+using namespace playtest;
+
+// Intents drawn from a fixed seed: movement and bomb keys of every seat often, the function keys now
+// and then (mute and quit are the shell's).
+class ScriptedIntents {
+public:
+    explicit ScriptedIntents(uint32_t seed) : m_bits(seed) {}
+
+    Intents Next()
+    {
+        Intents intents;
+        for (SeatIntents& seat : intents.seats) {
+            const uint32_t bits = static_cast<uint32_t>(m_bits());
+            seat.up = (bits & 0x7) == 0;
+            seat.down = ((bits >> 3) & 0x7) == 0;
+            seat.left = ((bits >> 6) & 0x7) == 0;
+            seat.right = ((bits >> 9) & 0x7) == 0;
+            seat.bomb = ((bits >> 12) & 0xF) == 0;
+        }
+        const uint32_t bits = static_cast<uint32_t>(m_bits());
+        intents.start = (bits & 0x1F) == 0;
+        intents.pause = ((bits >> 5) & 0x7F) == 0;
+        intents.newMap = ((bits >> 12) & 0x1FF) == 0;
+        intents.switchMode = ((bits >> 21) & 0x3FF) == 0;
+        return intents;
+    }
+
+private:
+    std::mt19937 m_bits;
+};
+
+// A shelf of a few maps with blocks and items, so that blasts break squares and drop items.
+void FillShelf(MemoryShelf& shelf)
+{
+    shelf.Clear();
+    for (int32_t map = 0; map < 3; ++map) {
+        std::vector<MapCell> cells;
+        for (int32_t row = 1; row < Field::kRows - 1; row += 2) {
+            for (int32_t column = 1; column < Field::kColumns - 1; ++column)
+                cells.push_back({ row, column, (row + column + map) % 3 == 0 ? 1 : 2 });
+        }
+        cells.push_back({ 12, 3, 101 });
+        cells.push_back({ 0, 3, 102 });
+        shelf.Put("map" + std::to_string(map) + ".map", MapWith(cells));
+    }
+}
+
+class Values : public PlayFixture {
+protected:
+    void SetUp() override
+    {
+        FillShelf(shelf);
+        state = GameState(TestRules());
+        std::vector<Event> events;
+        ASSERT_TRUE(state.NewGame(clock, shelf, events));
+    }
+};
+
+TEST_F(Values, TwoCopiesSteppedAlikeStayEqualWithEqualHashes)
+{
+    constexpr int kFrames = 6000;
+    GameState other = state;
+    ScriptedClock otherClock = clock;
+    ScriptedIntents intents(20240601);
+    const uint64_t startHash = HashOf(state);
+    int bombsLaid = 0;
+    int squaresBroken = 0;
+    int newGames = 0;
+    std::optional<GameState> halfway;
+    ScriptedClock halfwayClock;
+    std::vector<Intents> secondHalf;
+
+    for (int frame = 0; frame < kFrames; ++frame) {
+        const Intents frameIntents = intents.Next();
+        if (frame == kFrames / 2) {
+            halfway = state;
+            halfwayClock = clock;
+        }
+        if (halfway)
+            secondHalf.push_back(frameIntents);
+        const uint32_t now = clock.Read();
+        const Outcome outcome = state.Step(frameIntents, now, clock, shelf);
+        const uint32_t otherNow = otherClock.Read();
+        const Outcome otherOutcome = other.Step(frameIntents, otherNow, otherClock, shelf);
+        clock.now = now + kFrameTime;
+        otherClock.now = otherNow + kFrameTime;
+
+        ASSERT_EQ(outcome.events, otherOutcome.events) << "frame " << frame;
+        ASSERT_TRUE(state == other) << "frame " << frame;
+        ASSERT_EQ(HashOf(state), HashOf(other)) << "frame " << frame;
+        bombsLaid += static_cast<int>(EventsOf(outcome.events, EventKind::BombLaid).size());
+        squaresBroken += static_cast<int>(EventsOf(outcome.events, EventKind::SquaresBroken).size());
+        newGames += static_cast<int>(EventsOf(outcome.events, EventKind::NewGame).size());
+    }
+    // The script played: bombs went off, squares broke, new games came, and the state moved on.
+    EXPECT_GT(bombsLaid, 20);
+    EXPECT_GT(squaresBroken, 5);
+    EXPECT_GT(newGames, 2);
+    EXPECT_NE(HashOf(state), startHash);
+    EXPECT_EQ(std::hash<GameState>{}(state), static_cast<size_t>(HashOf(state)));
+
+    // A copy taken halfway and stepped the rest of the way alike ends the same.
+    ASSERT_TRUE(halfway.has_value());
+    for (const Intents& frameIntents : secondHalf) {
+        const uint32_t now = halfwayClock.Read();
+        halfway->Step(frameIntents, now, halfwayClock, shelf);
+        halfwayClock.now = now + kFrameTime;
+    }
+    EXPECT_TRUE(*halfway == state);
+    EXPECT_EQ(HashOf(*halfway), HashOf(state));
+}
+
+// A state in the middle of a game: playing, two bombs lying, an item picked up.
+class Changes : public Values {
+protected:
+    void SetUp() override
+    {
+        Values::SetUp();
+        StartPlaying();
+        Red().square = Square{ 12, 2 };
+        StepWith(Red(), keys::Right);  // onto the item at (12, 3)
+        LayBombAt(Green(), { 0, 0 });
+        LayBombAt(Red(), Red().square);
+        ASSERT_EQ(Red().bombs.maxBombs, 2u);
+        ASSERT_EQ(Red().bombs.bombs.size(), 1u);
+        ASSERT_EQ(Green().bombs.bombs.size(), 1u);
+    }
+};
+
+struct ChangeCase {
+    const char* name;
+    std::function<void(GameState&)> change;
+};
+
+[[maybe_unused]] void PrintTo(const ChangeCase& change, std::ostream* out)
+{
+    *out << change.name;
+}
+
+class OneChange : public Changes, public testing::WithParamInterface<ChangeCase> {};
+
+const ChangeCase kChangeCases[] = {
+    { "RedSquare", [](GameState& s) { ++s.players[0].square.column; } },
+    { "GreenSquare", [](GameState& s) { ++s.players[1].square.row; } },
+    { "ChaserSquare", [](GameState& s) { ++s.chaser.square.row; } },
+    { "RedFacing", [](GameState& s) { s.players[0].facing = Facing::Left; } },
+    { "GreenLastStep", [](GameState& s) { ++s.players[1].lastStep; } },
+    { "RedHit", [](GameState& s) { s.players[0].hit = true; } },
+    { "OneBombsFuse", [](GameState& s) { ++s.players[1].bombs.bombs[0].laidAt; } },
+    { "OneBombsPicture", [](GameState& s) { s.players[0].bombs.bombs[0].showsAct = !s.players[0].bombs.bombs[0].showsAct; } },
+    { "AFuseSetting", [](GameState& s) { ++s.players[0].bombs.fuse; } },
+    { "BombLimit", [](GameState& s) { ++s.players[1].bombs.maxBombs; } },
+    { "ReachedSquares", [](GameState& s) { s.players[0].bombs.reached.push_back(Square{ 1, 1 }); } },
+    { "RandomState", [](GameState& s) { s.random.Next(); } },
+    { "FieldSquare", [](GameState& s) { ++s.field.At(Square{ 6, 0 }); } },
+    { "FieldBackground", [](GameState& s) { ++s.field.background; } },
+    { "Status", [](GameState& s) { s.status = Status::Paused; } },
+    { "Mode", [](GameState& s) { s.mode = Mode::AgainstComputer; } },
+    { "Result", [](GameState& s) { s.result = Result::Draw; } },
+    { "ResultDecided", [](GameState& s) { s.resultDecided = true; } },
+    { "PauseTick", [](GameState& s) { ++s.pauseTick; } },
+    { "LastKeyTick", [](GameState& s) { ++s.lastKeyTick; } },
+    { "NextMap", [](GameState& s) { s.nextMap = "map1.map"; } },
+    { "ChaserPath", [](GameState& s) { s.chaser.path.push_back(Square{ 0, 0 }); } },
+    { "Rules", [](GameState& s) { ++s.rules.timings.step.milliseconds; } },
+};
+
+TEST_P(OneChange, ChangesTheHashAndTheComparison)
+{
+    GameState changed = state;
+    ASSERT_TRUE(changed == state);
+    ASSERT_EQ(HashOf(changed), HashOf(state));
+    GetParam().change(changed);
+    EXPECT_FALSE(changed == state);
+    EXPECT_NE(HashOf(changed), HashOf(state));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OneChange, testing::ValuesIn(kChangeCases),
+                         [](const testing::TestParamInfo<ChangeCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
