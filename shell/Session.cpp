@@ -86,7 +86,17 @@ bool Session::Frame(const Intents& intents)
         return false;
     }
 
-    const Outcome outcome = m_state.Step(intents, now, m_clock, m_maps);
+    return Show(Advance(intents, now), now);
+}
+
+Outcome Session::Advance(const Intents& intents, uint32_t now)
+{
+    return m_state.Step(intents, now, m_clock, m_maps);
+}
+
+// Tells what the step did, draws the frame it shows and holds it to its shortest time.
+bool Session::Show(const Outcome& outcome, uint32_t now)
+{
     Tell(outcome);
     if (outcome.chaserMaze)
         platform::ReplaceFileContents(GetAppFolder() + "/result.dat", *outcome.chaserMaze);

@@ -38,6 +38,8 @@ private:
         uint32_t Read() override;
     };
 
+    Outcome Advance(const Intents& intents, uint32_t now);
+    bool Show(const Outcome& outcome, uint32_t now);
     void Tell(const Outcome& outcome);
     void RequestClose();
     void WaitFrameEnd(uint32_t limit);
