@@ -30,6 +30,7 @@ public:
     const GameState& State() const { return m_state; }
     GameState& State() { return m_state; }
     const Display& Screen() const { return m_display; }
+    const Pictures& Images() const { return m_pictures; }
     bool IsClosing() const { return m_closing; }
 
 private:
