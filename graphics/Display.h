@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Picture.h"
 #include "platform/Screen.h"
@@ -22,6 +24,20 @@ public:
     bool Draw(const platform::Picture* picture, int32_t x, int32_t y, int32_t width, int32_t height, bool keyed);
     // GBK text with its top left corner at (x, y), over what lies there; false without a screen.
     bool Text(int32_t x, int32_t y, const std::string& gbkText, platform::Rgb colour);
+    // Only the parts of the screen inside the rectangles (which do not overlap) are drawn on, until
+    // Unclip.
+    void ClipTo(std::vector<platform::Rect> parts)
+    {
+        if (m_screen)
+            m_screen->ClipTo(std::move(parts));
+    }
+    void Unclip()
+    {
+        if (m_screen)
+            m_screen->Unclip();
+    }
+    // Whether the window needs the whole frame again, even one equal to the frame on screen.
+    bool IsStale() const { return m_screen && m_screen->IsStale(); }
     // Shows the frame drawn; false when it could not be shown.
     bool Present();
 

@@ -30,6 +30,15 @@ bool IsEmpty(const Rect& rect)
     return rect.left >= rect.right || rect.top >= rect.bottom;
 }
 
+// Empty when the two do not meet.
+Rect Intersection(const Rect& a, const Rect& b)
+{
+    Rect both { std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom) };
+    both.right = std::max(both.right, both.left);
+    both.bottom = std::max(both.bottom, both.top);
+    return both;
+}
+
 void FillPart(Picture& picture, const Rect& part, uint32_t colour)
 {
     if (IsEmpty(part))
@@ -105,32 +114,75 @@ std::unique_ptr<Screen> Screen::Open(Window* window, int32_t width, int32_t heig
     return screen;
 }
 
+void Screen::ClipTo(std::vector<Rect> parts)
+{
+    m_clip.clear();
+    for (const Rect& part : parts) {
+        const Rect visible = VisiblePart(m_back, part.left, part.top, part.right, part.bottom);
+        if (!IsEmpty(visible))
+            m_clip.push_back(visible);
+    }
+    m_clipped = true;
+}
+
+void Screen::Unclip()
+{
+    m_clipped = false;
+    m_clip.clear();
+}
+
+std::vector<Rect> Screen::Parts() const
+{
+    if (m_clipped)
+        return m_clip;
+    return { Rect { 0, 0, m_back.Width(), m_back.Height() } };
+}
+
 void Screen::Fill(uint32_t colour)
 {
-    FillPart(m_back, { 0, 0, m_back.Width(), m_back.Height() }, colour);
+    for (const Rect& part : Parts())
+        FillPart(m_back, part, colour);
 }
 
 void Screen::Fill(uint32_t colour, const Rect& rect)
 {
-    FillPart(m_back, VisiblePart(m_back, rect.left, rect.top, rect.right, rect.bottom), colour);
+    for (const Rect& part : Parts())
+        FillPart(m_back, Intersection(part, VisiblePart(m_back, rect.left, rect.top, rect.right, rect.bottom)), colour);
 }
 
 bool Screen::Draw(const Picture* picture, int32_t x, int32_t y, int32_t width, int32_t height, bool keyed)
 {
     if (!picture || width < 0 || height < 0 || width > picture->Width() || height > picture->Height())
         return false;
-    const Rect part = VisiblePart(m_back, x, y, int64_t { x } + width, int64_t { y } + height);
-    if (IsEmpty(part))
+    const Rect whole = VisiblePart(m_back, x, y, int64_t { x } + width, int64_t { y } + height);
+    if (IsEmpty(whole))
         return true;
     // A picture without a pixel of the key colour is copied as it is.
-    CopyPart(m_back, *picture, static_cast<int32_t>(int64_t { part.left } - x), static_cast<int32_t>(int64_t { part.top } - y),
-             part, keyed && picture->HoldsKeyColour());
+    const bool useKey = keyed && picture->HoldsKeyColour();
+    for (const Rect& clip : Parts()) {
+        const Rect part = Intersection(whole, clip);
+        if (!IsEmpty(part))
+            CopyPart(m_back, *picture, static_cast<int32_t>(int64_t { part.left } - x),
+                     static_cast<int32_t>(int64_t { part.top } - y), part, useKey);
+    }
     return true;
 }
 
 bool Screen::DrawText(int32_t x, int32_t y, std::string_view gbk, Rgb colour)
 {
-    return DrawGbkText(m_back, x, y, gbk, colour);
+    // Even with nothing to draw on, the text is laid out: the font opens at the first text.
+    const std::vector<Rect> parts = Parts();
+    if (parts.empty())
+        return DrawGbkText(m_back, x, y, gbk, colour, Rect {});
+    bool drawn = true;
+    for (const Rect& part : parts)
+        drawn = DrawGbkText(m_back, x, y, gbk, colour, part) && drawn;
+    return drawn;
+}
+
+bool Screen::IsStale() const
+{
+    return m_lost || m_presenter->IsStale();
 }
 
 bool Screen::Present()

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/Picture.h"
 #include "platform/Window.h"
@@ -49,6 +50,12 @@ public:
     // text font could not be opened (see TakeTextProblem).
     bool DrawText(int32_t x, int32_t y, std::string_view gbk, Rgb colour);
 
+    // From now on only the parts of the back buffer inside the rectangles are filled, drawn and written
+    // on, until Unclip; the rectangles must not overlap. Whatever a draw does to a pixel inside them is
+    // what it would do without them.
+    void ClipTo(std::vector<Rect> parts);
+    void Unclip();
+
     // Makes the back buffer the front and shows it in the window; the back buffer then holds the frame
     // shown before. A frame equal to the one on screen is not sent again. After the window system has
     // reset its render device the presentation is made anew first, and the whole frame goes out. On a
@@ -56,12 +63,20 @@ public:
     bool Present();
     // Whether the window system has reset its render device since the last present.
     bool IsLost() const { return m_lost; }
+    // Whether the window needs the whole frame again (it was exposed, shown, resized or lost), even
+    // one equal to the frame on screen.
+    bool IsStale() const;
 
 private:
     Screen(Window* window, int32_t width, int32_t height);
 
+    // The parts of the back buffer that may be drawn on, or the whole of it.
+    std::vector<Rect> Parts() const;
+
     Picture m_back;
     Picture m_front;
+    bool m_clipped = false;
+    std::vector<Rect> m_clip;
     bool m_lost = false;
     std::unique_ptr<Presenter> m_presenter;
 };

@@ -188,11 +188,17 @@ uint32_t Blend(uint32_t under, Rgb colour, uint32_t alpha)
 }
 
 // Lays the glyphs' coverage over the picture in the colour, clipped to the picture.
-void BlendGlyphs(Picture& picture, const Coverage& glyphs, int32_t x, int32_t y, Rgb colour)
+void BlendGlyphs(Picture& picture, const Coverage& glyphs, int32_t x, int32_t y, Rgb colour, const Rect& within)
 {
-    const int32_t left = std::max(0, -x);
-    const int32_t right = std::min(glyphs.width, picture.Width() - x);
-    for (int32_t gy = std::max(0, -y); gy < std::min(glyphs.height, picture.Height() - y); ++gy) {
+    const int64_t left64 = std::max<int64_t>(0, int64_t { within.left } - x);
+    const int64_t right64 = std::min<int64_t>(glyphs.width, int64_t { within.right } - x);
+    const int64_t top64 = std::max<int64_t>(0, int64_t { within.top } - y);
+    const int64_t bottom64 = std::min<int64_t>(glyphs.height, int64_t { within.bottom } - y);
+    if (left64 >= right64 || top64 >= bottom64)
+        return;
+    const int32_t left = static_cast<int32_t>(left64);
+    const int32_t right = static_cast<int32_t>(right64);
+    for (int32_t gy = static_cast<int32_t>(top64); gy < static_cast<int32_t>(bottom64); ++gy) {
         const uint8_t* row = glyphs.alpha.data() + static_cast<ptrdiff_t>(gy) * glyphs.width;
         uint32_t* target = picture.Pixels() + static_cast<ptrdiff_t>(y + gy) * picture.Width() + x;
         for (int32_t gx = left; gx < right; ++gx) {
@@ -209,7 +215,7 @@ TextProblem TakeTextProblem()
     return std::exchange(g_problem, TextProblem::None);
 }
 
-bool DrawGbkText(Picture& picture, int32_t x, int32_t y, std::string_view gbk, Rgb colour)
+bool DrawGbkText(Picture& picture, int32_t x, int32_t y, std::string_view gbk, Rgb colour, const Rect& within)
 {
     TextTools& tools = Tools();
     if (tools.Font() == nullptr)
@@ -222,7 +228,7 @@ bool DrawGbkText(Picture& picture, int32_t x, int32_t y, std::string_view gbk, R
     const Coverage* glyphs = tools.CoverageOf(utf8);
     if (glyphs == nullptr)
         return false;
-    BlendGlyphs(picture, *glyphs, x, y, colour);
+    BlendGlyphs(picture, *glyphs, x, y, colour, within);
     return true;
 }
 

@@ -97,15 +97,19 @@ Outcome Session::Advance(const Intents& intents, uint32_t now)
 // Tells what the step did, draws the frame it shows and holds it to its shortest time.
 bool Session::Show(const Outcome& outcome, uint32_t now)
 {
+    if (outcome.composed)
+        m_painter.BeginFrame(outcome);
     Tell(outcome);
     if (outcome.chaserMaze)
         platform::ReplaceFileContents(GetAppFolder() + "/result.dat", *outcome.chaserMaze);
     if (!outcome.composed)
         return false;
-    m_painter.PaintStatusLine(platform::GetTickCount() - now);
-
-    if (!m_display.Present())
-        return false;
+    if (m_painter.FinishFrame(platform::GetTickCount() - now, outcome)) {
+        const bool shown = m_display.Present();
+        m_painter.Presented(shown);
+        if (!shown)
+            return false;
+    }
     WaitFrameEnd(kFrameTime);
     return true;
 }

@@ -20,7 +20,7 @@ struct PictureCase {
     const char* name;
     const char* file;  // in Image/
     std::string bytes;
-    platform::Surface* (*surface)(const Session& session);
+    const platform::Picture* (*surface)(const Session& session);
 };
 
 void PrintTo(const PictureCase& c, std::ostream* os)
@@ -29,23 +29,23 @@ void PrintTo(const PictureCase& c, std::ostream* os)
 }
 
 // The picture of the catalogue's wall (index 1), as the cells were loaded in catalogue order.
-platform::Surface* WallCell(const Session& session)
+const platform::Picture* WallCell(const Session& session)
 {
     const CellRules& rules = session.State().rules.cells;
     const CellRule* wall = rules.Find(1);
     if (wall == nullptr)
         return nullptr;
-    return session.Images().Cells()[static_cast<size_t>(wall - rules.cells.data())].surface.Get();
+    return session.Images().Cells()[static_cast<size_t>(wall - rules.cells.data())].surface.get();
 }
-platform::Surface* RedUp1(const Session& session)
+const platform::Picture* RedUp1(const Session& session)
 {
     return session.Images().Character(0, 0);
 }
-platform::Surface* BombStart(const Session& session)
+const platform::Picture* BombStart(const Session& session)
 {
     return session.Images().Bomb(BombPicture::Start);
 }
-platform::Surface* ControlPanel(const Session& session)
+const platform::Picture* ControlPanel(const Session& session)
 {
     return session.Images().Panel();
 }

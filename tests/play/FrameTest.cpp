@@ -11,7 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
-#include "shell/Log.h"
+#include "base/Log.h"
 #include "shell/Input.h"
 #include "support/Bmp.h"
 #include "support/GameData.h"
