@@ -56,12 +56,13 @@ protected:
         return m_session->Init();
     }
 
-    // Config.xml as the test has made it, and a display to load the pictures onto.
+    // Config.xml as the test has made it, read as the game reads it.
     Config LoadConfig()
     {
         m_folder.Write("Config.xml", m_configXml);
         return ::LoadConfig(m_folder.Path());
     }
+    // A display to load the pictures onto.
     void InitDisplay() { ASSERT_TRUE(m_display.Init(m_headless->Get(), 800, 600)); }
 
     TempAppFolder m_folder;
