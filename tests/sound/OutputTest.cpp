@@ -67,6 +67,7 @@ protected:
     Moment FrameOfMoment()
     {
         const uint64_t from = MixedFrames();
+        m_lastFrameStart = clock.now;
         Frame();
         return { from, MixedFrames() };
     }
@@ -141,6 +142,7 @@ protected:
     }
 
     std::vector<StereoFrame> m_output;
+    uint32_t m_lastFrameStart = 0;  // of the last frame of a moment
 };
 
 TEST_F(Output, EveryMomentIsHeardWhenItHappensAndTheFuseIsQuiet)
@@ -154,24 +156,24 @@ TEST_F(Output, EveryMomentIsHeardWhenItHappensAndTheFuseIsQuiet)
     Wait(700);
 
     StepWith(Red(), { VK_UP });
-    while (clock.now - Red().m_dwLastStep < Red().m_nStepInterval)
+    while (clock.now - Red().lastStep < Red().stepInterval)
         Frame();
     const Moment pickUp = TapOfMoment(VK_UP);
-    ASSERT_EQ(Red().m_BombList.m_nMaxBombs, 2u);
+    ASSERT_EQ(Red().bombs.maxBombs, 2u);
     Wait(400);
     StepWith(Red(), { VK_DOWN });
     StepWith(Red(), { VK_DOWN });
     Wait(200);
 
     const Moment lay = TapOfMoment(VK_RCONTROL);
-    ASSERT_EQ(Red().m_BombList.m_vtBomb.size(), 1u);
+    ASSERT_EQ(Red().bombs.bombs.size(), 1u);
     StepWith(Red(), { VK_UP });
     StepWith(Red(), { VK_UP });
-    ASSERT_EQ(Red().m_nRow, 10);
-    const uint32_t layTick = Red().m_BombList.m_vtBomb.front().dwLayTick;
-    const Moment blast = RunUntil([&] { return G().m_dwFrameStartTick - layTick > 1500; });
-    const Moment broken = RunUntil([&] { return Red().m_BombList.m_vtBomb.empty(); });
-    ASSERT_NE(G().m_GameMap.m_ppGrid[12][1], 2);
+    ASSERT_EQ(Red().square.row, 10);
+    const uint32_t layTick = Red().bombs.bombs.front().laidAt;
+    const Moment blast = RunUntil([&] { return m_lastFrameStart - layTick > 1500; });
+    const Moment broken = RunUntil([&] { return Red().bombs.bombs.empty(); });
+    ASSERT_NE(State().field.At({ 12, 1 }), 2);
     Wait(500);
 
     PassKeyGate();
@@ -181,8 +183,8 @@ TEST_F(Output, EveryMomentIsHeardWhenItHappensAndTheFuseIsQuiet)
     Wait(300);
 
     TapOfMoment(VK_RCONTROL);  // red stays on its bomb
-    const Moment hit = RunUntil([&] { return Red().m_bHit != 0; });
-    ASSERT_TRUE(G().m_bResultDecided);
+    const Moment hit = RunUntil([&] { return Red().hit; });
+    ASSERT_TRUE(State().resultDecided);
     Wait(1600);
     Finish();
 
@@ -218,7 +220,7 @@ TEST_P(SilentGame, IsSilentThroughout)
     StartPlaying();
     TapOfMoment(VK_RCONTROL);
     Wait(900);  // the blast, the break, the hit and the phrase
-    ASSERT_TRUE(G().m_bResultDecided);
+    ASSERT_TRUE(State().resultDecided);
     Finish();
     ASSERT_GT(m_output.size(), 900 * kPerMs) << "the mixer put out too little";
     EXPECT_EQ(PeakIn(0, m_output.size()), 0.0f);
@@ -232,18 +234,18 @@ TEST_F(Output, ASecondBlastDuringTheFirstIsHeardBesideIt)
 {
     StartHeard(100, false, { .stepInterval = 100, .bombInterval = 600 }, testsupport::OpenFieldMap());
     StartPlaying();
-    Red().m_BombList.m_nMaxBombs = 2;
+    Red().bombs.maxBombs = 2;
     TapOfMoment(VK_RCONTROL);
     Wait(300);
-    Red().m_nColumn = 5;
+    Red().square.column = 5;
     TapOfMoment(VK_RCONTROL);
-    Red().m_nRow = 5;  // out of both blasts
-    const std::vector<Bomb>& bombs = Red().m_BombList.m_vtBomb;
+    Red().square.row = 5;  // out of both blasts
+    const std::vector<Bomb>& bombs = Red().bombs.bombs;
     ASSERT_EQ(bombs.size(), 2u);
-    const uint32_t firstTick = bombs[0].dwLayTick;
-    const uint32_t secondTick = bombs[1].dwLayTick;
-    const Moment first = RunUntil([&] { return G().m_dwFrameStartTick - firstTick > 600; });
-    const Moment second = RunUntil([&] { return G().m_dwFrameStartTick - secondTick > 600; });
+    const uint32_t firstTick = bombs[0].laidAt;
+    const uint32_t secondTick = bombs[1].laidAt;
+    const Moment first = RunUntil([&] { return m_lastFrameStart - firstTick > 600; });
+    const Moment second = RunUntil([&] { return m_lastFrameStart - secondTick > 600; });
     Wait(1000);
     Finish();
 
