@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -58,6 +59,20 @@ TEST_F(EntryTest, EscapeEndsTheGameWithExitCodeZero)
     EXPECT_FALSE(TheGame().m_screen);
     EXPECT_FALSE(TheGame().m_lpddsPlayer[RedSet][Up1]);
     EXPECT_FALSE(TheConfig().GetDocument());
+}
+
+// With the log a named pipe that nobody reads, every line is lost at once and the game plays.
+TEST_F(EntryTest, ALogNobodyReadsNeverHoldsTheGameUp)
+{
+    testsupport::WriteGameData(m_folder);
+    ASSERT_EQ(mkfifo(m_folder.PathOf("gamelog.txt").c_str(), 0644), 0);
+    bool played = false;
+    After(3, [this, &played] {
+        played = platform::IsWindow(TheGame().m_hWnd);
+        m_keys.Press(platform::VK_ESCAPE);
+    });
+    EXPECT_EQ(WinMain(), 0);
+    EXPECT_TRUE(played);
 }
 
 TEST_F(EntryTest, DesktopCloseRequestEndsTheGameWithoutEscapeLines)
