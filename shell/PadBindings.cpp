@@ -1,39 +1,41 @@
 #include "shell/PadBindings.h"
 
-#include <string_view>
-
-#include "platform/Gamepad.h"
-#include "platform/Keyboard.h"
-#include "play/GameState.h"
-#include "shell/KeyBindings.h"
-
 namespace {
 
-// A pad presses the virtual keys the game reads for the seat's actions, whatever keys the keyboard
-// has them on.
-platform::PadKeys PadKeysOf(const SeatKeys& seat)
+void Walk(SeatIntents& seat, const platform::PadButtons& buttons)
 {
-    const auto& keys = seat.virtualKeys;
-    return { keys[ActionUp], keys[ActionDown], keys[ActionLeft], keys[ActionRight], keys[ActionBomb] };
-}
-
-const SeatKeys& SeatOf(bool twoPlayers, const char* player)
-{
-    for (const SeatKeys& seat : kSeats) {
-        if (seat.twoPlayers == twoPlayers && std::string_view(seat.player) == player)
-            return seat;
-    }
-    return kSeats.front();
+    seat.up = seat.up || buttons.up;
+    seat.down = seat.down || buttons.down;
+    seat.left = seat.left || buttons.left;
+    seat.right = seat.right || buttons.right;
+    seat.bomb = seat.bomb || buttons.south;
 }
 
 }  // namespace
 
-void BindPads(const GameState& state)
+void PadBindings::AddTo(Intents& intents, const std::vector<platform::PadButtons>& pads, const GameState& state)
 {
-    using namespace platform;
     const bool twoPlayers = state.mode == Mode::TwoPlayers;
-    SetPadKeys(0, PadKeysOf(SeatOf(twoPlayers, "red")));
-    SetPadKeys(1, twoPlayers ? PadKeysOf(SeatOf(true, "green")) : PadKeys {});
     const bool inGame = state.status == Status::Playing || state.status == Status::Paused;
-    SetPadStartKey(inGame ? VK_F3 : VK_F2);
+    if (m_starts.size() < pads.size())
+        m_starts.resize(pads.size());
+    for (size_t place = 0; place < pads.size(); ++place) {
+        const platform::PadButtons& buttons = pads[place];
+        if (place == 0)
+            Walk(intents.Of(twoPlayers ? Seat::TwoPlayersRed : Seat::AgainstComputerRed), buttons);
+        else if (place == 1 && twoPlayers)
+            Walk(intents.Of(Seat::TwoPlayersGreen), buttons);
+        intents.newMap = intents.newMap || buttons.back;
+
+        StartButton& start = m_starts[place];
+        if (buttons.start && !start.down)
+            start.pauses = inGame;
+        start.down = buttons.start;
+        if (buttons.start) {
+            intents.pause = intents.pause || start.pauses;
+            intents.start = intents.start || !start.pauses;
+        }
+    }
+    for (size_t place = pads.size(); place < m_starts.size(); ++place)
+        m_starts[place].down = false;
 }

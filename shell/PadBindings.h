@@ -1,8 +1,23 @@
 #pragma once
 
-struct GameState;
+#include <vector>
 
-// The pads follow the game's mode and status: the first drives red, the second green when two play
-// (against the computer it drives nothing), each with the bomb key of its player in the mode. Start
-// stands for F3 while a game is played or paused and for F2 otherwise. Called before every frame.
-void BindPads(const GameState& state);
+#include "platform/Gamepad.h"
+#include "play/GameState.h"
+#include "play/Intents.h"
+
+// The pads drive the seats of the game's mode: the first red, the second green when two play
+// (against the computer it drives nothing but Start and Back). The D-pad or the stick walks, the
+// south button lays a bomb, Back on any pad asks for a new map, and Start on any pad starts a game
+// that is ready and pauses or resumes one that is played, as it meant when the button went down.
+class PadBindings {
+public:
+    void AddTo(Intents& intents, const std::vector<platform::PadButtons>& pads, const GameState& state);
+
+private:
+    struct StartButton {
+        bool down = false;
+        bool pauses = false;  // what it meant when it went down
+    };
+    std::vector<StartButton> m_starts;
+};

@@ -128,7 +128,6 @@ void Session::Tell(const Outcome& outcome)
 
 void Session::RequestClose()
 {
-    platform::PostMessage(m_window, platform::WM_CLOSE, 0, 0);
     m_closing = true;
 }
 

@@ -5,19 +5,14 @@
 #include "shell/CommandLine.h"
 #include "shell/Input.h"
 #include "base/Log.h"
-#include "shell/PadBindings.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "sound/Sound.h"
 
 namespace {
 
-// The window's size, as the window procedure reads it when the window is made.
-struct ScreenSize {
-    int32_t width = 800;
-    int32_t height = 600;
-};
-
+constexpr int32_t kScreenWidth = 800;
+constexpr int32_t kScreenHeight = 600;
 constexpr int kInitFailedExitCode = 1;
 
 // M mutes and gives the sound back, once for each press.
@@ -28,57 +23,30 @@ void WatchMuteKey(bool held, bool& wasHeld)
     wasHeld = held;
 }
 
-// Each pass takes at most one message of the window, reads what the players ask for and runs one
-// frame. Escape pressed and let go between two frames still counts for the next one.
-int RunMessageLoop(Session& session, const KeyBindings& keys, const FrameWatch& watch)
+// Each pass takes what the window system has for the game, reads what the players ask for and runs
+// one frame, until the desktop asks the window to close or the game has closed it.
+int RunLoop(Session& session, platform::Window* window, const KeyBindings& keys, const FrameWatch& watch)
 {
-    platform::Message message;
+    Input input(keys);
     bool muteKeyHeld = false;
-    bool escapePressed = false;
     for (;;) {
-        BindPads(session.State());
-        if (platform::PeekMessage(message)) {
-            if (message.message == platform::WM_QUIT)
-                return static_cast<int>(message.wParam);
-            if (message.message == platform::WM_KEYDOWN && message.wParam == platform::VK_ESCAPE)
-                escapePressed = true;
-            else
-                platform::DispatchMessage(message);
-        }
-        Intents intents = ReadIntents(keys);
-        intents.quit = intents.quit || escapePressed;
-        escapePressed = false;
+        const platform::FrameEvents events = platform::PollEvents();
+        if (events.closeRequested)
+            break;
+        const bool closing = session.IsClosing();
+        const Intents intents = input.Read(events, session.State());
         session.Frame(intents);
         if (watch)
             watch(session);
+        if (closing)
+            break;
         WatchMuteKey(intents.mute, muteKeyHeld);
     }
+    platform::HideGameWindow(window);
+    return 0;
 }
 
 }  // namespace
-
-int64_t WndProc(platform::Window* window, uint32_t message, uint64_t wParam, int64_t lParam)
-{
-    switch (message) {
-    case platform::WM_CREATE:
-        if (auto* screen = static_cast<ScreenSize*>(platform::GetWindowUserData(window))) {
-            const platform::Rect rect = platform::GetWindowRect(window);
-            screen->width = rect.right - rect.left;
-            screen->height = rect.bottom - rect.top;
-        }
-        return 0;
-    case platform::WM_DESTROY:
-    case platform::WM_SIZE:
-        return 0;
-    case platform::WM_CLOSE:
-        platform::ShowWindow(window, false);
-        platform::PostQuitMessage(0);
-        return 0;
-    default:
-        break;
-    }
-    return platform::DefWindowProc(window, message, wParam, lParam);
-}
 
 int WinMain()
 {
@@ -94,22 +62,15 @@ int WinMain(const CommandLine& commandLine, const FrameWatch& watch)
     platform::SetStartWindowed(settings.windowed);
     platform::Startup();
     Config config = LoadConfig(GetAppFolder());
+    platform::Window* const window = platform::OpenGameWindow("Kabloom", kScreenWidth, kScreenHeight);
 
-    ScreenSize screen;
-    platform::Window* const window =
-        platform::CreateGameWindow("Kabloom", 0, 0, screen.width, screen.height, WndProc, &screen);
-    if (window) {
-        platform::ShowWindow(window, true);
-        platform::UpdateWindow(window);
-    }
-
-    // Without a game there is no quit message to take the exit code from.
+    // Without a game there is no loop to end with an exit code.
     int exitCode = kInitFailedExitCode;
     {
-        Session session(window, screen.width, screen.height, std::move(config), settings.firstMap);
+        Session session(window, kScreenWidth, kScreenHeight, std::move(config), settings.firstMap);
         if (session.Init()) {
             Sound_Init(settings.volume, settings.muted);
-            exitCode = RunMessageLoop(session, settings.keys, watch);
+            exitCode = RunLoop(session, window, settings.keys, watch);
             Sound_Free();
         } else {
             platform::MessageBox("Game init error", "Hint");
@@ -118,7 +79,7 @@ int WinMain(const CommandLine& commandLine, const FrameWatch& watch)
         session.Free();
     }
     if (window)
-        platform::DestroyWindow(window);
+        platform::CloseGameWindow(window);
     platform::Shutdown();
     WriteLog("Game end\n");
     return exitCode;

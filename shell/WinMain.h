@@ -16,4 +16,3 @@ using FrameWatch = std::function<void(const Session& session)>;
 // read after the first log line, and the command line wins over it.
 int WinMain(const CommandLine& commandLine, const FrameWatch& watch = {});
 int WinMain();
-int64_t WndProc(platform::Window* window, uint32_t message, uint64_t wParam, int64_t lParam);

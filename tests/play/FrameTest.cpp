@@ -204,7 +204,7 @@ TEST_F(FrameTest, FailedF1EndsTheFrameAndKeepsTheGame)
     EXPECT_EQ(clock.now, frameStart);  // no drawing, no wait
 }
 
-TEST_F(FrameTest, EscapeAsksTheWindowToCloseOnceThenEveryFrameEndsAtOnce)
+TEST_F(FrameTest, EscapeClosesTheGameOnceThenEveryFrameEndsAtOnce)
 {
     keyboard.Press(VK_ESCAPE);
     folder.ClearLog();
@@ -212,15 +212,9 @@ TEST_F(FrameTest, EscapeAsksTheWindowToCloseOnceThenEveryFrameEndsAtOnce)
     EXPECT_EQ(folder.LogMessages(), Lines { "Game: Escape is press" });
     EXPECT_TRUE(S().IsClosing());
 
-    platform::Message message;
-    ASSERT_TRUE(platform::PeekMessage(message));
-    EXPECT_EQ(message.window, window);
-    EXPECT_EQ(message.message, platform::WM_CLOSE);
-    EXPECT_FALSE(platform::PeekMessage(message));
-
     keyboard.ReleaseAll();
     EXPECT_EQ(LogOf(3), (Lines { "WindowClose", "WindowClose", "WindowClose" }));
-    EXPECT_FALSE(platform::PeekMessage(message));
+    EXPECT_TRUE(S().IsClosing());
 }
 
 // The wait only ends early on Escape, silently: Escape is taken in one place, by the next frame.
@@ -237,15 +231,11 @@ TEST_F(FrameTest, EscapeDuringTheFrameWaitEndsTheWaitAndTheNextFrameTakesIt)
     EXPECT_FALSE(folder.Exists("gamelog.txt"));
     EXPECT_FALSE(S().IsClosing());
     EXPECT_EQ(clock.now - frameStart, 5u);
-    platform::Message message;
-    EXPECT_FALSE(platform::PeekMessage(message));
 
     clock.onIdle = nullptr;
     EXPECT_EQ(LogOfFrame(), Lines { "Game: Escape is press" });
     EXPECT_TRUE(S().IsClosing());
     EXPECT_EQ(clock.now - frameStart, 5u);
-    ASSERT_TRUE(platform::PeekMessage(message));
-    EXPECT_EQ(message.message, platform::WM_CLOSE);
 }
 
 TEST_F(FrameTest, FrameIsPaddedToThirtyMillisecondsAndNeverShortened)
@@ -263,7 +253,7 @@ TEST_F(FrameTest, FrameIsPaddedToThirtyMillisecondsAndNeverShortened)
         { 0xFFFFFFF0u, 4, 26 },  // the tick count wraps during the wait
     };
     for (const auto& c : cases) {
-        const Intents intents = ReadIntents(bindings);
+        const Intents intents = input->Read(platform::FrameEvents {}, State());
         // The frame's first reading of the clock is its start; by the next, `alreadySpent` has passed.
         clock.now = c.startTick;
         int reads = 0;

@@ -57,12 +57,13 @@ void GameFixture::StartGameWithConfig(const std::string& configXml, const std::s
     Config config = LoadConfig(folder.Path());
     ASSERT_TRUE(config.hasDocument);
     session.emplace(window, 800, 600, std::move(config), std::string{});
+    input.emplace(bindings);
     ASSERT_TRUE(S().Init());
 }
 
 bool GameFixture::RunFrame()
 {
-    return S().Frame(ReadIntents(bindings));
+    return S().Frame(input->Read(platform::FrameEvents {}, State()));
 }
 
 void GameFixture::Frame()

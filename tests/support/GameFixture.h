@@ -14,6 +14,7 @@
 #include "platform/Window.h"
 #include "support/GameData.h"
 #include "support/HeadlessWindow.h"
+#include "shell/Input.h"
 #include "shell/KeyBindings.h"
 #include "shell/Session.h"
 #include "support/TempAppFolder.h"
@@ -76,6 +77,7 @@ protected:
     std::optional<HeadlessWindow> headless;
     platform::Window* window = nullptr;
     std::optional<Session> session;
+    std::optional<Input> input;
 };
 
 }  // namespace testsupport
