@@ -48,10 +48,11 @@ int RunMessageLoop(Session& session, const KeyBindings& keys, const FrameWatch& 
         Intents intents = ReadIntents(keys);
         intents.quit = intents.quit || escapePressed;
         escapePressed = false;
+        // M mutes before the frame that read it: the sound goes off at the press, not a frame later.
+        WatchMuteKey(intents.mute, muteKeyHeld);
         session.Frame(intents);
         if (watch)
             watch(session);
-        WatchMuteKey(intents.mute, muteKeyHeld);
     }
 }
 
