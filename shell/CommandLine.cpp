@@ -198,7 +198,8 @@ std::string UsageText()
     return text;
 }
 
-int RunKabloom(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int RunKabloom(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+               const FrameWatch& watch)
 {
     const CommandLine commandLine = ParseCommandLine(arguments);
     switch (commandLine.action) {
@@ -235,5 +236,5 @@ int RunKabloom(const std::vector<std::string>& arguments, std::ostream& out, std
         err << "kabloom: " << why << "\n";
         return kCannotRunExitCode;
     }
-    return WinMain(play);
+    return WinMain(play, watch);
 }

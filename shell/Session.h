@@ -30,6 +30,7 @@ public:
     const GameState& State() const { return m_state; }
     GameState& State() { return m_state; }
     const Display& Screen() const { return m_display; }
+    platform::Window* Window() const { return m_window; }
     bool IsClosing() const { return m_closing; }
 
 private:
