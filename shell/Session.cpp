@@ -86,17 +86,23 @@ bool Session::Frame(const Intents& intents)
         return false;
     }
 
-    const Outcome outcome = m_state.Step(intents, now, m_clock, m_maps);
+    if (!Compose(intents, now) || !m_display.Present())
+        return false;
+    WaitFrameEnd(kFrameTime);
+    return true;
+}
+
+// Steps the state, tells what happened and draws the frame on the back buffer, with the status line
+// showing the time since `start`; false when the frame has no picture.
+bool Session::Compose(const Intents& intents, uint32_t start)
+{
+    const Outcome outcome = m_state.Step(intents, start, m_clock, m_maps);
     Tell(outcome);
     if (outcome.chaserMaze)
         platform::ReplaceFileContents(GetAppFolder() + "/result.dat", *outcome.chaserMaze);
     if (!outcome.composed)
         return false;
-    m_painter.PaintStatusLine(platform::GetTickCount() - now);
-
-    if (!m_display.Present())
-        return false;
-    WaitFrameEnd(kFrameTime);
+    m_painter.PaintStatusLine(platform::GetTickCount() - start);
     return true;
 }
 

@@ -34,11 +34,14 @@ public:
     bool IsClosing() const { return m_closing; }
 
 private:
+    friend struct FrameBench;  // times the composition on its own
+
     class TickClock : public Clock {
     public:
         uint32_t Read() override;
     };
 
+    bool Compose(const Intents& intents, uint32_t start);
     void Tell(const Outcome& outcome);
     void RequestClose();
     void WaitFrameEnd(uint32_t limit);
