@@ -1,5 +1,5 @@
 // The per-frame drawing work of the display (keyed cell blits, the control panel, the frame fill),
-// done by our surfaces and by SDL's own surface blitter on the same pixel format, with the ratio
+// done by our screen and by SDL's own surface blitter on the same pixel format, with the ratio
 // ours / SDL printed at the end.
 
 #include <benchmark/benchmark.h>
@@ -7,12 +7,15 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/Device.h"
-#include "platform/Ref.h"
+#include "platform/Picture.h"
+#include "platform/Screen.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -44,46 +47,45 @@ std::vector<Rect> CellRects()
     return rects;
 }
 
+// Our screen, in a window of SDL's dummy driver: only the drawing is timed.
 struct Ours {
-    Ref<Device> device;
-    Ref<Surface> back;
-    Ref<Clipper> clipper;
-    Ref<Surface> cell;
-    Ref<Surface> panel;
+    Window* window = nullptr;
+    std::unique_ptr<Screen> screen;
+    std::unique_ptr<Picture> cell;
+    std::unique_ptr<Picture> panel;
 
     Ours()
     {
-        DirectDrawCreateEx(device.Put());
-        back = Make(kScreenWidth, kScreenHeight);
-        device->CreateClipper(0, clipper.Put(), nullptr);
-        clipper->SetClipList({ { 0, 0, kScreenWidth, kScreenHeight } }, 0);
-        back->SetClipper(clipper.Get());
-        cell = MakePicture(40, 40);
-        panel = MakePicture(160, 600);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        Startup();
+        SetStartWindowed(true);
+        window = CreateGameWindow("Kabloom", 0, 0, kScreenWidth, kScreenHeight, &DefWindowProc, nullptr);
+        ScreenProblem problem = ScreenProblem::None;
+        screen = Screen::Open(window, kScreenWidth, kScreenHeight, 32, problem);
+        if (!screen) {
+            std::fprintf(stderr, "no screen: %s\n", SDL_GetError());
+            std::exit(1);
+        }
+        cell = MakePattern(40, 40);
+        panel = MakePattern(160, 600);
     }
 
-    Ref<Surface> Make(int32_t width, int32_t height)
+    ~Ours()
     {
-        SurfaceDesc desc;
-        desc.size = kSurfaceDescSize;
-        desc.flags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
-        desc.width = static_cast<uint32_t>(width);
-        desc.height = static_cast<uint32_t>(height);
-        desc.caps = DDSCAPS_OFFSCREENPLAIN;
-        Ref<Surface> surface;
-        device->CreateSurface(&desc, surface.Put(), nullptr);
-        surface->SetColorKey(DDCKEY_SRCBLT, 0, 0);
-        return surface;
+        screen.reset();
+        DestroyWindow(window);
+        SetStartWindowed(false);
+        Shutdown();
     }
 
-    Ref<Surface> MakePicture(int32_t width, int32_t height)
+    static std::unique_ptr<Picture> MakePattern(int32_t width, int32_t height)
     {
-        Ref<Surface> surface = Make(width, height);
+        std::unique_ptr<Picture> picture = MakePicture(width, height);
         for (int32_t y = 0; y < height; ++y) {
             for (int32_t x = 0; x < width; ++x)
-                surface->Pixels()[y * width + x] = PictureAt(x, y, width, height);
+                picture->Pixels()[y * width + x] = PictureAt(x, y, width, height);
         }
-        return surface;
+        return picture;
     }
 };
 
@@ -126,12 +128,11 @@ void OursKeyedCell(benchmark::State& state)
 {
     Ours ours;
     const std::vector<Rect> cells = CellRects();
-    const Rect from { 0, 0, 40, 40 };
     size_t next = 0;
     for (auto _ : state) {
-        Rect dest = cells[next];
+        const Rect& dest = cells[next];
         next = next + 1 == cells.size() ? 0 : next + 1;
-        benchmark::DoNotOptimize(ours.back->Blt(&dest, ours.cell.Get(), &from, DDBLT_WAIT | DDBLT_KEYSRC, nullptr));
+        benchmark::DoNotOptimize(ours.screen->Draw(ours.cell.get(), dest.left, dest.top, 40, 40, true));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 40 * 40);
@@ -155,10 +156,8 @@ void SdlKeyedCell(benchmark::State& state)
 void OursPanel(benchmark::State& state)
 {
     Ours ours;
-    const Rect dest { 645, 0, 805, 600 };
-    const Rect from { 0, 0, 160, 600 };
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ours.back->Blt(&dest, ours.panel.Get(), &from, DDBLT_WAIT, nullptr));
+        benchmark::DoNotOptimize(ours.screen->Draw(ours.panel.get(), 645, 0, 160, 600, false));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 155 * 600);
@@ -179,11 +178,8 @@ void SdlPanel(benchmark::State& state)
 void OursFill(benchmark::State& state)
 {
     Ours ours;
-    BltFx fx;
-    fx.size = kBltFxSize;
-    fx.fillColor = kBackground;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ours.back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx));
+        ours.screen->Fill(kBackground);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kScreenWidth * kScreenHeight);

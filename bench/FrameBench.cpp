@@ -28,7 +28,11 @@
 // The frame step's own composition (the step of the state, its log lines, sounds and pictures, and the
 // status line), which the session keeps to itself.
 struct FrameBench {
-    static void Compose(Session& session, uint32_t start) { session.Compose(Intents {}, start); }
+    static void Compose(Session& session, uint32_t start)
+    {
+        bool changed = false;
+        session.Draw(session.Advance(Intents {}, start), start, changed);
+    }
 };
 
 namespace {

@@ -44,7 +44,7 @@ Shown& ShownField()
         platform::Window* window =
             platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, platform::DefWindowProc, nullptr);
         made->display.Init(window, 800, 600);
-        made->pictures.LoadCells(made->config, made->display);
+        made->pictures.LoadCells(made->config);
         MapFolder maps(GetAppFolder() + "/map");
         ReadMapText(maps.Read("classic.map").value_or(""), made->field);
         return made;
@@ -77,7 +77,7 @@ void BM_LoadCells(benchmark::State& state)
     Shown& shown = ShownField();
     for (auto _ : state) {
         Pictures pictures;
-        benchmark::DoNotOptimize(pictures.LoadCells(shown.config, shown.display));
+        benchmark::DoNotOptimize(pictures.LoadCells(shown.config));
         pictures.Free();
     }
 }

@@ -19,12 +19,13 @@ int32_t CellEdge(int64_t squares)
 }
 
 // Where the catalogue holds the kind with the index; nothing, written, when it does not.
-std::optional<size_t> FindKind(const Config& config, int32_t index)
+std::optional<size_t> FindKind(const Config& config, int32_t index, FieldLog log)
 {
     const CellRules& rules = config.play.cells;
     const CellRule* cell = rules.Find(index);
     if (cell == nullptr) {
-        WriteLog("not find target cell type" + std::to_string(index));
+        if (log == FieldLog::Written)
+            WriteLog("not find target cell type" + std::to_string(index));
         return std::nullopt;
     }
     return static_cast<size_t>(cell - rules.cells.data());
@@ -40,16 +41,17 @@ bool DrawCell(const Config& config, const Pictures& pictures, size_t kind, Squar
     const int32_t y = CellEdge(int64_t{ kOffset } + square.row - look.topCells);
     const int32_t width = cell.bitmap ? cell.bitmap->m_nWidth : 0;
     const int32_t height = cell.bitmap ? cell.bitmap->m_nHeight : 0;
-    return display.Draw(cell.surface.Get(), x, y, width, height, true);
+    return display.Draw(cell.surface.get(), x, y, width, height, true);
 }
 
 }  // namespace
 
-bool DrawField(const Field& field, const Config& config, const Pictures& pictures, Display& display)
+bool DrawField(const Field& field, const Config& config, const Pictures& pictures, Display& display, FieldLog log)
 {
-    const std::optional<size_t> background = FindKind(config, field.background);
+    const std::optional<size_t> background = FindKind(config, field.background, log);
     if (!background) {
-        WriteLog("Can not find background cell");
+        if (log == FieldLog::Written)
+            WriteLog("Can not find background cell");
         return false;
     }
     for (int32_t row = 0; row < Field::kRows; ++row) {
@@ -57,9 +59,10 @@ bool DrawField(const Field& field, const Config& config, const Pictures& picture
             const Square square{ row, column };
             if (!DrawCell(config, pictures, *background, square, display))
                 return false;
-            const std::optional<size_t> kind = FindKind(config, field.At(square));
+            const std::optional<size_t> kind = FindKind(config, field.At(square), log);
             if (!kind) {
-                WriteLog("nCellIndex>m_vtBitmap size");
+                if (log == FieldLog::Written)
+                    WriteLog("nCellIndex>m_vtBitmap size");
                 continue;
             }
             if (!DrawCell(config, pictures, *kind, square, display))

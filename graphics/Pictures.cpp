@@ -9,27 +9,15 @@ constexpr int32_t kSpriteHeight = 80;
 constexpr int32_t kPanelWidth = 160;
 constexpr int32_t kPanelHeight = 600;
 
-// Copies a loaded picture into a surface; false, written, when the surface cannot be locked or unlocked.
-bool CopyInto(const Dib& bitmap, platform::Surface& surface, const char* lockLine)
+void CopyInto(const Dib& bitmap, platform::Picture& picture)
 {
-    platform::SurfaceDesc desc;
-    desc.size = platform::kSurfaceDescSize;
-    if (platform::Failed(surface.Lock(nullptr, &desc, platform::DDLOCK_WAIT, nullptr))) {
-        WriteLog(lockLine);
-        return false;
-    }
     if (bitmap.m_nBitCount == 24)
-        ConvertDib24(bitmap, desc.surface, desc.pitch, surface.Width(), surface.Height());
-    if (platform::Failed(surface.Unlock(nullptr))) {
-        WriteLog("Map lpddsbackground->Unlock error");
-        return false;
-    }
-    return true;
+        ConvertDib24(bitmap, picture.Pixels(), picture.Width() * 4, picture.Width(), picture.Height());
 }
 
 // A sprite picture of the size given, or none (with the line that says why, where there is one).
-platform::Ref<platform::Surface> LoadSprite(const Config& config, const PictureName& name, Display& display,
-                                            int32_t width, int32_t height)
+std::unique_ptr<platform::Picture> LoadSprite(const Config& config, const PictureName& name, int32_t width,
+                                              int32_t height)
 {
     try {
         if (!config.hasDocument)
@@ -44,10 +32,10 @@ platform::Ref<platform::Surface> LoadSprite(const Config& config, const PictureN
             WriteLog("player surface Load_Bitmap_File error\xA3\xBA" + path);
             return {};
         }
-        platform::Ref<platform::Surface> surface = display.CreatePicture(width, height);
-        if (!surface || !CopyInto(bitmap, *surface.Get(), "player surface lpddsbackground->Lock error"))
-            return {};
-        return surface;
+        std::unique_ptr<platform::Picture> picture = platform::MakePicture(width, height);
+        if (picture)
+            CopyInto(bitmap, *picture);
+        return picture;
     } catch (...) {
         return {};
     }
@@ -55,7 +43,7 @@ platform::Ref<platform::Surface> LoadSprite(const Config& config, const PictureN
 
 }  // namespace
 
-bool Pictures::LoadCells(const Config& config, Display& display)
+bool Pictures::LoadCells(const Config& config)
 {
     if (!config.cellsRead) {
         WriteLog("GetMapCellInfo error");
@@ -71,35 +59,33 @@ bool Pictures::LoadCells(const Config& config, Display& display)
         m_cells.push_back(std::move(cell));
     }
     for (Cell& cell : m_cells) {
-        cell.surface = display.CreatePicture(cell.bitmap->m_nWidth, cell.bitmap->m_nHeight);
+        cell.surface = platform::MakePicture(cell.bitmap->m_nWidth, cell.bitmap->m_nHeight);
         if (!cell.surface) {
             WriteLog("Create Cell Surface error");
             return false;
         }
-        if (!CopyInto(*cell.bitmap, *cell.surface.Get(), "Cell lpddsbackground->Lock error"))
-            return false;
+        CopyInto(*cell.bitmap, *cell.surface);
     }
     return true;
 }
 
-void Pictures::LoadCharacters(const Config& config, Display& display)
+void Pictures::LoadCharacters(const Config& config)
 {
     for (size_t side = 0; side < m_characters.size(); ++side) {
         for (size_t picture = 0; picture < kCharacterPictures; ++picture)
-            m_characters[side][picture] =
-                LoadSprite(config, config.players[side][picture], display, kSpriteWidth, kSpriteHeight);
+            m_characters[side][picture] = LoadSprite(config, config.players[side][picture], kSpriteWidth, kSpriteHeight);
     }
 }
 
-void Pictures::LoadBombs(const Config& config, Display& display)
+void Pictures::LoadBombs(const Config& config)
 {
     for (size_t picture = 0; picture < m_bombs.size(); ++picture)
-        m_bombs[picture] = LoadSprite(config, config.bombs[picture], display, kSpriteWidth, kSpriteHeight);
+        m_bombs[picture] = LoadSprite(config, config.bombs[picture], kSpriteWidth, kSpriteHeight);
 }
 
-bool Pictures::LoadPanel(const Config& config, Display& display)
+bool Pictures::LoadPanel(const Config& config)
 {
-    m_panel = LoadSprite(config, config.panel, display, kPanelWidth, kPanelHeight);
+    m_panel = LoadSprite(config, config.panel, kPanelWidth, kPanelHeight);
     if (!m_panel) {
         WriteLog("ControlPanel Surface Init error");
         return false;
@@ -112,14 +98,14 @@ void Pictures::Free()
     m_cells.clear();
     for (auto& set : m_characters) {
         for (auto& picture : set)
-            picture.Reset();
+            picture.reset();
     }
     for (auto& picture : m_bombs)
-        picture.Reset();
-    m_panel.Reset();
+        picture.reset();
+    m_panel.reset();
 }
 
-platform::Surface* Pictures::Character(int32_t side, int picture) const
+const platform::Picture* Pictures::Character(int32_t side, int picture) const
 {
-    return m_characters[side == 0 ? 0 : 1][static_cast<size_t>(picture)].Get();
+    return m_characters[side == 0 ? 0 : 1][static_cast<size_t>(picture)].get();
 }

@@ -6,7 +6,7 @@
 
 #include "config/Config.h"
 #include "graphics/Dib.h"
-#include "graphics/Display.h"
+#include "platform/Picture.h"
 #include "play/Events.h"
 
 // Every picture the game draws, loaded from Image/ as Config.xml names them: the squares of the
@@ -17,25 +17,25 @@ public:
 
     struct Cell {
         std::unique_ptr<Dib> bitmap;
-        platform::Ref<platform::Surface> surface;
+        std::unique_ptr<platform::Picture> surface;
     };
 
     // Each writes what failed; the cells and the panel are needed, a missing character or bomb picture
     // is not.
-    bool LoadCells(const Config& config, Display& display);
-    void LoadCharacters(const Config& config, Display& display);
-    void LoadBombs(const Config& config, Display& display);
-    bool LoadPanel(const Config& config, Display& display);
+    bool LoadCells(const Config& config);
+    void LoadCharacters(const Config& config);
+    void LoadBombs(const Config& config);
+    bool LoadPanel(const Config& config);
     void Free();
 
     const std::vector<Cell>& Cells() const { return m_cells; }
-    platform::Surface* Character(int32_t side, int picture) const;
-    platform::Surface* Bomb(BombPicture picture) const { return m_bombs[static_cast<size_t>(picture)].Get(); }
-    platform::Surface* Panel() const { return m_panel.Get(); }
+    const platform::Picture* Character(int32_t side, int picture) const;
+    const platform::Picture* Bomb(BombPicture picture) const { return m_bombs[static_cast<size_t>(picture)].get(); }
+    const platform::Picture* Panel() const { return m_panel.get(); }
 
 private:
     std::vector<Cell> m_cells;
-    std::array<std::array<platform::Ref<platform::Surface>, kCharacterPictures>, 2> m_characters;
-    std::array<platform::Ref<platform::Surface>, static_cast<size_t>(BombPicture::Count)> m_bombs;
-    platform::Ref<platform::Surface> m_panel;
+    std::array<std::array<std::unique_ptr<platform::Picture>, kCharacterPictures>, 2> m_characters;
+    std::array<std::unique_ptr<platform::Picture>, static_cast<size_t>(BombPicture::Count)> m_bombs;
+    std::unique_ptr<platform::Picture> m_panel;
 };

@@ -71,12 +71,87 @@ void LogTextProblem()
 
 }  // namespace
 
+void ScenePainter::BeginFrame(const Outcome& outcome)
+{
+    m_next = FrameScene::Of(outcome);
+    m_drawn = m_next.SameButStatus(m_inFront) ? ScreenTiles{} : TilesToDraw(m_next);
+    m_display.ClipTo(m_drawn.Rects());
+}
+
+bool ScenePainter::FinishFrame(uint32_t milliseconds, const Outcome& outcome)
+{
+    m_next.status = kStatusLabel + std::to_string(milliseconds) + kMillisecondsUnit;
+    if (m_next == m_inFront && !m_display.IsStale()) {
+        m_display.Unclip();
+        return false;
+    }
+    ScreenTiles needed = TilesToDraw(m_next);
+    ScreenTiles band;
+    band.Add(StatusBand());
+    if (m_next.status != m_inBack.status)
+        needed.Add(band);
+    ScreenTiles again = needed;
+    again.Remove(m_drawn);
+    if (!again.Empty()) {
+        m_display.ClipTo(again.Rects());
+        m_quiet = true;
+        for (const Event& event : outcome.events)
+            Paint(event, outcome);
+        m_quiet = false;
+    }
+    m_drawn.Add(again);
+    m_display.ClipTo(m_drawn.Common(band).Rects());
+    if (m_display.Text(kStatusX, m_display.Height() - kStatusRise, m_next.status, kStatusColour))
+        LogTextProblem();
+    m_display.Unclip();
+    return true;
+}
+
+void ScenePainter::Presented(bool shown)
+{
+    if (shown) {
+        m_inBack = std::move(m_inFront);
+        m_inFront = m_next;
+    } else {
+        m_inBack = m_next;
+    }
+}
+
+// Where the frame differs from the back buffer; all of it when the screen is not cut as the field is.
+ScreenTiles ScenePainter::TilesToDraw(const FrameScene& scene) const
+{
+    if (m_display.Width() != ScreenTiles::kColumns * ScreenTiles::kSize ||
+        m_display.Height() != ScreenTiles::kRows * ScreenTiles::kSize) {
+        ScreenTiles all;
+        all.AddAll();
+        return all;
+    }
+    return TilesBetween(m_inBack, scene, m_config, PictureSizes());
+}
+
+std::vector<platform::Rect> ScenePainter::PictureSizes() const
+{
+    std::vector<platform::Rect> sizes;
+    for (const Pictures::Cell& cell : m_pictures.Cells()) {
+        const int32_t width = cell.bitmap ? cell.bitmap->m_nWidth : 0;
+        const int32_t height = cell.bitmap ? cell.bitmap->m_nHeight : 0;
+        sizes.push_back({ 0, 0, width, height });
+    }
+    return sizes;
+}
+
+void ScenePainter::Log(const std::string& line) const
+{
+    if (!m_quiet)
+        WriteLog(line);
+}
+
 void ScenePainter::Paint(const Event& event, const Outcome& outcome)
 {
     switch (event.kind) {
     case EventKind::FieldShown:
         m_display.Fill(kBackgroundColour);
-        DrawField(outcome.shownField, m_config, m_pictures, m_display);
+        DrawField(outcome.shownField, m_config, m_pictures, m_display, m_quiet ? FieldLog::Quiet : FieldLog::Written);
         break;
     case EventKind::CharacterShown:
         PaintCharacter(event);
@@ -101,9 +176,9 @@ void ScenePainter::PaintCharacter(const Event& event)
 {
     const int first = FirstPictureOf(event.facing);
     const int picture = event.facing == event.lastFacing ? first : first + 1;
-    platform::Surface* const surface = m_pictures.Character(event.side, picture);
+    const platform::Picture* const surface = m_pictures.Character(event.side, picture);
     if (surface == nullptr) {
-        WriteLog("player surface is null");
+        Log("player surface is null");
         return;
     }
     const int32_t x = (event.square.column + kOffset) * kCellSize;
@@ -121,15 +196,8 @@ void ScenePainter::PaintBomb(const Event& event)
 void ScenePainter::PaintResult(Result result)
 {
     if (!m_display.Text(kResultX, kResultY, ResultText(result), kResultColour)) {
-        WriteLog("GetDC error");
+        Log("GetDC error");
         return;
     }
     LogTextProblem();
-}
-
-void ScenePainter::PaintStatusLine(uint32_t milliseconds)
-{
-    const std::string line = kStatusLabel + std::to_string(milliseconds) + kMillisecondsUnit;
-    if (m_display.Text(kStatusX, m_display.Height() - kStatusRise, line, kStatusColour))
-        LogTextProblem();
 }

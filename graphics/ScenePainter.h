@@ -4,12 +4,15 @@
 
 #include "config/Config.h"
 #include "graphics/Display.h"
+#include "graphics/FrameScene.h"
 #include "graphics/Pictures.h"
 #include "play/Events.h"
 
 // Draws a frame of the game onto the back buffer from what the step says it shows, in the order it
 // says so: the background and the field, each character and bomb, the control panel, the result; then
-// the status line with the frame's time.
+// the status line with the frame's time. Only the squares of the screen where the frame differs from
+// the picture already in the back buffer are drawn again, and a frame equal to the one on the screen
+// is not drawn at all; every line a frame writes to the log is written all the same.
 class ScenePainter {
 public:
     ScenePainter(const Config& config, const Pictures& pictures, Display& display)
@@ -17,16 +20,29 @@ public:
     {
     }
 
+    // Before the events are told: what the frame shows, and so what of it must be drawn.
+    void BeginFrame(const Outcome& outcome);
     // Draws what the event shows, if it shows anything.
     void Paint(const Event& event, const Outcome& outcome);
-    void PaintStatusLine(uint32_t milliseconds);
+    // Ends the frame with its status line; false when the screen shows the frame already.
+    bool FinishFrame(uint32_t milliseconds, const Outcome& outcome);
+    // Whether the frame went to the screen (or stayed in the back buffer).
+    void Presented(bool shown);
 
 private:
     void PaintCharacter(const Event& event);
     void PaintBomb(const Event& event);
     void PaintResult(Result result);
+    void Log(const std::string& line) const;
+    std::vector<platform::Rect> PictureSizes() const;
+    ScreenTiles TilesToDraw(const FrameScene& scene) const;
 
     const Config& m_config;
     const Pictures& m_pictures;
     Display& m_display;
+    FrameScene m_inBack;   // what the back buffer holds
+    FrameScene m_inFront;  // what the screen shows
+    FrameScene m_next;
+    ScreenTiles m_drawn;   // the tiles the events of this frame draw on
+    bool m_quiet = false;  // drawing a part again: the log has had its lines
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -121,6 +122,21 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
     return true;
 }
 
+// SDL's disk driver writes the sound to a file, and opening a named pipe there would wait for a
+// reader for good: like the sound files, it must be a plain file (or none yet).
+bool CheckDiskOutput(std::string& reason)
+{
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver == nullptr || std::strcmp(driver, "disk") != 0)
+        return true;
+    const char* file = SDL_getenv("SDL_DISKAUDIOFILE");
+    const std::string path = file != nullptr ? file : "sdlaudio.raw";
+    if (LookUpError(path) == ENOENT || IsRegularFile(path))
+        return true;
+    reason = "the disk audio file " + path + " is not a plain file";
+    return false;
+}
+
 }  // namespace
 
 bool OpenAudio(std::string& reason)
@@ -128,6 +144,10 @@ bool OpenAudio(std::string& reason)
     CloseAudio();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = std::string("no audio device: ") + SDL_GetError();
+        return false;
+    }
+    if (!CheckDiskOutput(reason)) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     // The mix keeps exactly this format; the system converts it for the device when it must.
@@ -150,8 +170,10 @@ void CloseAudio()
     if (!g_open)
         return;
     FreeSounds();
-    Mix_SetPostMix(nullptr, nullptr);
+    // the device stops first: a buffer mixed after the finishing hook were gone would reach the
+    // output without the volume and the limiter, and uncounted
     Mix_CloseAudio();
+    Mix_SetPostMix(nullptr, nullptr);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;
 }

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 
 namespace platform {
 
@@ -71,6 +73,69 @@ EntryKind GetEntryKind(const std::string& path)
     if (stat(path.c_str(), &info) != 0)
         return EntryKind::Missing;
     return S_ISDIR(info.st_mode) ? EntryKind::Directory : EntryKind::File;
+}
+
+int LookUpError(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? 0 : errno;
+}
+
+namespace {
+
+// A new file of our own beside the path, under a name nobody else uses; -1 with errno on failure.
+int CreateTemporaryBeside(const std::string& path, std::string& temporary)
+{
+    const size_t slash = path.rfind('/') + 1;  // 0 when there is no slash
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = path.substr(0, slash) + "." + path.substr(slash) + "." + std::to_string(getpid()) + "." +
+                    std::to_string(attempt);
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// 0, or the errno of the first failure.
+int WriteAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : ENOSPC;
+        done += static_cast<size_t>(written);
+    }
+    return fsync(fd) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+NewFile WriteNewFile(const std::string& path, const std::string& bytes, std::string& reason)
+{
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(path, temporary);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return NewFile::Failed;
+    }
+    int error = WriteAll(fd, bytes);
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    // a link, unlike a rename, never replaces what is at the path, and follows no link found there
+    if (error == 0 && link(temporary.c_str(), path.c_str()) != 0)
+        error = errno;
+    unlink(temporary.c_str());
+    if (error == EEXIST)
+        return NewFile::ExistsAlready;
+    if (error != 0) {
+        reason = std::strerror(error);
+        return NewFile::Failed;
+    }
+    return NewFile::Written;
 }
 
 bool IsRegularFile(const std::string& path)

@@ -24,6 +24,16 @@ void ReplaceFileContents(const std::string& path, const std::string& bytes);
 enum class EntryKind { Missing, File, Directory };
 EntryKind GetEntryKind(const std::string& path);
 
+// Why the path cannot be looked at, as errno tells it (ENOENT when nothing is there, ELOOP for a loop
+// of links, EACCES for a folder on the way that may not be searched); 0 when it can.
+int LookUpError(const std::string& path);
+
+// Creates the file with the bytes, all or nothing: they are written to a new name beside it first, and
+// that is linked to the path only when the whole was written. An entry of any kind at the path, a
+// link to nowhere included, is never followed or replaced. `reason` says why it failed.
+enum class NewFile { Written, ExistsAlready, Failed };
+NewFile WriteNewFile(const std::string& path, const std::string& bytes, std::string& reason);
+
 // Whether the path names a regular file. Only such a file is opened for reading: opening a named
 // pipe waits for a writer, and a device may never end.
 bool IsRegularFile(const std::string& path);

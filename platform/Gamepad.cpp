@@ -3,11 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
-#include <vector>
 
-#include "platform/Keyboard.h"
 #include "platform/SdlGamepad.h"
 
 namespace platform {
@@ -22,12 +19,9 @@ struct Pad {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;
     int place = 0;
-    int startKey = 0;
 };
 
 std::vector<Pad> g_pads;
-std::array<PadKeys, kPadPlaces> g_placeKeys {};
-int g_startKey = 0;
 
 int FirstFreePlace()
 {
@@ -53,7 +47,7 @@ void AddPad(int deviceIndex)
         SDL_GameControllerClose(controller);
         return;
     }
-    g_pads.push_back({ controller, id, FirstFreePlace(), 0 });
+    g_pads.push_back({ controller, id, FirstFreePlace() });
 }
 
 void RemovePad(SDL_JoystickID id)
@@ -91,21 +85,18 @@ StickDirection StickOf(const Pad& pad)
     return { 0, y < 0 ? -1 : 1 };
 }
 
-bool Holds(const Pad& pad, int virtualKey)
+PadButtons ButtonsOf(const Pad& pad)
 {
-    if (virtualKey == VK_F1 && IsDown(pad, SDL_CONTROLLER_BUTTON_BACK))
-        return true;
-    if (virtualKey == pad.startKey && IsDown(pad, SDL_CONTROLLER_BUTTON_START))
-        return true;
-    if (pad.place >= kPadPlaces)
-        return false;
-    const PadKeys& keys = g_placeKeys[static_cast<size_t>(pad.place)];
     const StickDirection stick = StickOf(pad);
-    return (virtualKey == keys.up && (IsDown(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) || stick.y < 0)) ||
-           (virtualKey == keys.down && (IsDown(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) || stick.y > 0)) ||
-           (virtualKey == keys.left && (IsDown(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) || stick.x < 0)) ||
-           (virtualKey == keys.right && (IsDown(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || stick.x > 0)) ||
-           (virtualKey == keys.bomb && IsDown(pad, SDL_CONTROLLER_BUTTON_A));
+    PadButtons buttons;
+    buttons.up = IsDown(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) || stick.y < 0;
+    buttons.down = IsDown(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) || stick.y > 0;
+    buttons.left = IsDown(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) || stick.x < 0;
+    buttons.right = IsDown(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || stick.x > 0;
+    buttons.south = IsDown(pad, SDL_CONTROLLER_BUTTON_A);
+    buttons.start = IsDown(pad, SDL_CONTROLLER_BUTTON_START);
+    buttons.back = IsDown(pad, SDL_CONTROLLER_BUTTON_BACK);
+    return buttons;
 }
 
 }  // namespace
@@ -121,8 +112,6 @@ void StopPads()
     for (const Pad& pad : g_pads)
         SDL_GameControllerClose(pad.controller);
     g_pads.clear();
-    g_startKey = 0;
-    g_placeKeys = {};
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -136,31 +125,21 @@ void HandlePadEvent(const SDL_Event& event)
     case SDL_CONTROLLERDEVICEREMOVED:
         RemovePad(event.cdevice.which);
         break;
-    case SDL_CONTROLLERBUTTONDOWN:
-        if (Pad* pad = PadOfId(event.cbutton.which); pad && event.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-            pad->startKey = g_startKey;
-        break;
     default:
         break;
     }
 }
 
-void SetPadKeys(int place, const PadKeys& keys)
+std::vector<PadButtons> HeldPadButtons()
 {
-    if (place >= 0 && place < kPadPlaces)
-        g_placeKeys[static_cast<size_t>(place)] = keys;
-}
-
-void SetPadStartKey(int virtualKey)
-{
-    g_startKey = virtualKey;
-}
-
-bool IsPadKeyHeld(int virtualKey)
-{
-    if (virtualKey == 0)
-        return false;
-    return std::any_of(g_pads.begin(), g_pads.end(), [virtualKey](const Pad& pad) { return Holds(pad, virtualKey); });
+    std::vector<PadButtons> places;
+    for (const Pad& pad : g_pads) {
+        const size_t place = static_cast<size_t>(pad.place);
+        if (places.size() <= place)
+            places.resize(place + 1);
+        places[place] = ButtonsOf(pad);
+    }
+    return places;
 }
 
 int PadCount()

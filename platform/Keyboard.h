@@ -6,6 +6,37 @@
 
 namespace platform {
 
+// The keys of the keyboard are named as SDL names them ("Up", "Space", "Right Ctrl", "A") and numbered
+// by SDL's scancodes; 0 is no key. Names are compared without regard to case.
+int KeyFromName(const std::string& name);
+std::string NameOfKey(int key);
+
+// Whether the key of the keyboard is down, as of the last refresh of the window system's input
+// (PollEvents and IdleWait refresh it). Enter pressed with Alt switches the window, so Enter is not
+// down then. Without the window system no key is down.
+bool IsKeyDown(int key);
+
+// Tests press and release keys by hand: while a scripted keyboard is in use, IsKeyDown answers from
+// its set of held keys of the keyboard (and IsKeyHeld from its held virtual keys too).
+struct ScriptedKeyboard {
+    std::set<int> held;  // virtual keys, for IsKeyHeld
+    std::set<int> heldKeys;
+    void Press(int virtualKey) { held.insert(virtualKey); }
+    void Release(int virtualKey) { held.erase(virtualKey); }
+    void PressKey(int key) { heldKeys.insert(key); }
+    void ReleaseKey(int key) { heldKeys.erase(key); }
+    void ReleaseAll()
+    {
+        held.clear();
+        heldKeys.clear();
+    }
+};
+void UseScriptedKeyboard(ScriptedKeyboard* keyboard);  // nullptr returns to the real keyboard
+
+// ---------------------------------------------------------------------------------------------------
+// What the game still uses until the shell moves over to IsKeyDown (see Window.h): virtual keys, held
+// through a key map.
+
 // Keys are named by the game's virtual-key numbers: a letter or a digit by its character in capitals,
 // the function keys from 0x70 up.
 enum VirtualKey : int {
@@ -34,10 +65,6 @@ enum VirtualKey : int {
     VK_MENU = 0x12,
 };
 
-// The keys of the keyboard are named as SDL names them ("Up", "Space", "Right Ctrl", "A") and numbered
-// by SDL's scancodes; 0 is no key. Names are compared without regard to case.
-int KeyFromName(const std::string& name);
-std::string NameOfKey(int key);
 // The key of the keyboard that holds a virtual key while no key map says otherwise.
 int DefaultKeyOf(int virtualKey);
 
@@ -53,22 +80,5 @@ bool IsKeyHeld(int virtualKey);
 // Whether a pad holds the virtual key, or the keyboard the key (a key of the keyboard, as KeyFromName
 // numbers them), as of the last refresh of the window system's input.
 bool IsKeyHeldAs(int virtualKey, int key);
-
-// Tests press and release keys by hand: while a scripted keyboard is in use, IsKeyHeld answers from
-// its set of held virtual keys and, through the key map, from its set of held keys of the keyboard.
-struct ScriptedKeyboard {
-    std::set<int> held;
-    std::set<int> heldKeys;
-    void Press(int virtualKey) { held.insert(virtualKey); }
-    void Release(int virtualKey) { held.erase(virtualKey); }
-    void PressKey(int key) { heldKeys.insert(key); }
-    void ReleaseKey(int key) { heldKeys.erase(key); }
-    void ReleaseAll()
-    {
-        held.clear();
-        heldKeys.clear();
-    }
-};
-void UseScriptedKeyboard(ScriptedKeyboard* keyboard);  // nullptr returns to the real keyboard
 
 }  // namespace platform

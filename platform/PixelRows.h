@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// The inner loops over rows of 32-bit pixels that the surfaces and the presentation share. Where the
+// The inner loops over rows of 32-bit pixels that the screen and the presentation share. Where the
 // processor has AVX2 they run eight pixels at a time; the choice is made when the program starts,
 // so the same program runs on any processor.
 

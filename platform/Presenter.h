@@ -12,9 +12,9 @@ namespace platform {
 
 class Window;
 
-// The presentation of the primary surface in the game window, shown at the display mode's size scaled
-// by nearest pixels as large as the window allows, keeping its shape, between black bars; on a screen of
-// the mode's size every pixel shows unchanged. Without a graphics card the picture goes through the
+// The presentation of the screen's front picture in the game window, scaled by nearest pixels as large
+// as the window allows, keeping its shape, between black bars; in a window of the picture's size every
+// pixel shows unchanged. Without a graphics card the picture goes through the
 // window's own surface, scaled here and sent a band of changed rows at a time; with one, through a
 // streaming texture that takes only the changed parts and is shown whole. A picture equal to the one on
 // screen is not sent again, unless the window's contents went stale (start, expose, show, restore,

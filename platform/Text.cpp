@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Surface.h"
+#include "platform/GbkText.h"
 
 namespace platform {
 
@@ -187,30 +187,26 @@ uint32_t Blend(uint32_t under, Rgb colour, uint32_t alpha)
     return (red << 16) | (green << 8) | blue;
 }
 
-// Lays the glyphs' coverage over the surface in the colour, clipped to the surface.
-void BlendGlyphs(Surface& surface, const Coverage& glyphs, int32_t x, int32_t y, Rgb colour)
+// Lays the glyphs' coverage over the picture in the colour, clipped to the picture.
+void BlendGlyphs(Picture& picture, const Coverage& glyphs, int32_t x, int32_t y, Rgb colour, const Rect& within)
 {
-    const int32_t left = std::max(0, -x);
-    const int32_t right = std::min(glyphs.width, surface.Width() - x);
-    for (int32_t gy = std::max(0, -y); gy < std::min(glyphs.height, surface.Height() - y); ++gy) {
+    const int64_t left64 = std::max<int64_t>(0, int64_t { within.left } - x);
+    const int64_t right64 = std::min<int64_t>(glyphs.width, int64_t { within.right } - x);
+    const int64_t top64 = std::max<int64_t>(0, int64_t { within.top } - y);
+    const int64_t bottom64 = std::min<int64_t>(glyphs.height, int64_t { within.bottom } - y);
+    if (left64 >= right64 || top64 >= bottom64)
+        return;
+    const int32_t left = static_cast<int32_t>(left64);
+    const int32_t right = static_cast<int32_t>(right64);
+    for (int32_t gy = static_cast<int32_t>(top64); gy < static_cast<int32_t>(bottom64); ++gy) {
         const uint8_t* row = glyphs.alpha.data() + static_cast<ptrdiff_t>(gy) * glyphs.width;
-        uint32_t* target = surface.Pixels() + static_cast<ptrdiff_t>(y + gy) * surface.Width() + x;
+        uint32_t* target = picture.Pixels() + static_cast<ptrdiff_t>(y + gy) * picture.Width() + x;
         for (int32_t gx = left; gx < right; ++gx) {
             if (row[gx] != 0)
                 target[gx] = Blend(target[gx], colour, row[gx]);
         }
     }
 }
-
-void FillBox(Surface& surface, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t pixel)
-{
-    for (int32_t sy = std::max(y, 0); sy < std::min(y + height, surface.Height()); ++sy) {
-        for (int32_t sx = std::max(x, 0); sx < std::min(x + width, surface.Width()); ++sx)
-            surface.Pixels()[static_cast<ptrdiff_t>(sy) * surface.Width() + sx] = pixel;
-    }
-}
-
-constexpr uint32_t kOpaqueBackground = 0xFFFFFF;  // the text background of an opaque context
 
 }  // namespace
 
@@ -219,24 +215,20 @@ TextProblem TakeTextProblem()
     return std::exchange(g_problem, TextProblem::None);
 }
 
-bool TextContext::TextOut(int32_t x, int32_t y, const char* gbkText, int32_t length)
+bool DrawGbkText(Picture& picture, int32_t x, int32_t y, std::string_view gbk, Rgb colour, const Rect& within)
 {
-    if (m_surface == nullptr || gbkText == nullptr || length < 0)
-        return false;
     TextTools& tools = Tools();
     if (tools.Font() == nullptr)
         return false;
-    if (length == 0)
+    if (gbk.empty())
         return true;
     std::string utf8;
-    if (!tools.ToUtf8(gbkText, static_cast<size_t>(length), utf8))
+    if (!tools.ToUtf8(gbk.data(), gbk.size(), utf8))
         return false;
     const Coverage* glyphs = tools.CoverageOf(utf8);
     if (glyphs == nullptr)
         return false;
-    if (m_bkMode == OPAQUE)
-        FillBox(*m_surface, x, y, glyphs->width, glyphs->height, kOpaqueBackground);
-    BlendGlyphs(*m_surface, *glyphs, x, y, m_color);
+    BlendGlyphs(picture, *glyphs, x, y, colour, within);
     return true;
 }
 

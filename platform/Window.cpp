@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/SdlGamepad.h"
-#include "platform/SdlKeys.h"
 #include "platform/SdlWindow.h"
 
 namespace platform {
@@ -16,8 +15,6 @@ namespace platform {
 class Window {
 public:
     SDL_Window* sdlWindow = nullptr;
-    WindowProc proc = nullptr;
-    void* userData = nullptr;
     int32_t width = 0;
     int32_t height = 0;
 };
@@ -28,10 +25,6 @@ namespace {
 constexpr uint32_t kPolledWaitStep = 4;
 
 std::vector<Window*> g_windows;
-std::deque<Message> g_queue;  // posted messages
-std::deque<Message> g_input;  // key messages of the window system, one per key still waiting
-bool g_quitPending = false;
-int32_t g_quitCode = 0;
 // The window system opened while looking whether it can be reached, kept for Startup.
 bool g_videoOpenedByCheck = false;
 
@@ -58,7 +51,7 @@ Window* WindowOfId(uint32_t id)
 }
 
 // Events taken off the window system's queue while the frame wait slept, in the order they came;
-// the next pump handles them before any newer ones.
+// the next poll handles them before any newer ones.
 std::deque<SDL_Event> g_heldEvents;
 
 // How the frame wait sleeps on the current driver: until an event arrives, straight to the end (a
@@ -85,48 +78,52 @@ bool NextEvent(SDL_Event& event)
     return true;
 }
 
-// A key pressed again while its message still waits adds none: however fast keys come, the waiting
-// key messages are at most one per key.
-void QueueKey(Window* window, uint64_t virtualKey)
+// The key of the keyboard a press is of. A press made by hand may carry only its key code.
+int KeyOfPress(const SDL_Keysym& keysym)
 {
-    const auto waiting = std::find_if(g_input.begin(), g_input.end(), [&](const Message& message) {
-        return message.window == window && message.wParam == virtualKey;
-    });
-    if (waiting == g_input.end())
-        g_input.push_back({ window, WM_KEYDOWN, virtualKey, 0 });
+    if (keysym.scancode != SDL_SCANCODE_UNKNOWN)
+        return keysym.scancode;
+    return SDL_GetScancodeFromKey(keysym.sym);
 }
 
-// Moves the window system's events that the game handles into the queues and drops the rest.
-void PumpEvents()
+void NotePress(FrameEvents& events, const SDL_KeyboardEvent& key)
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
+    const int pressed = KeyOfPress(key.keysym);
+    if (key.repeat || pressed == SDL_SCANCODE_UNKNOWN)
         return;
+    if (std::find(events.keysPressed.begin(), events.keysPressed.end(), pressed) == events.keysPressed.end())
+        events.keysPressed.push_back(pressed);
+}
+
+// Takes in every event waiting, in the order they came. A press of the window switch is only noted:
+// the window it names is returned, to be switched once the queue is empty. Switching takes the window
+// system a good part of a second; made at each press, a storm of presses would keep the game and a
+// close request waiting for many seconds.
+Window* TakeEvents(FrameEvents& events)
+{
+    Window* toSwitch = nullptr;
     SDL_Event event;
     while (NextEvent(event)) {
         switch (event.type) {
         case SDL_QUIT:
-            if (Window* window = WindowOfId(0))
-                PostMessage(window, WM_CLOSE, 0, 0);
+            events.closeRequested = true;
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event != SDL_WINDOWEVENT_CLOSE)
-                break;
-            if (Window* window = WindowOfId(event.window.windowID))
-                PostMessage(window, WM_CLOSE, 0, 0);
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                events.closeRequested = true;
             break;
         case SDL_KEYDOWN:
-            if (Window* window = WindowOfId(event.key.windowID)) {
-                if (!IsWindowModeKey(event.key))
-                    QueueKey(window, VirtualKeyOfPress(event.key.keysym.sym));
-                else if (!event.key.repeat)
-                    SwitchWindowMode(window->sdlWindow, window->width, window->height);
-            }
+            if (!IsWindowModeKey(event.key))
+                NotePress(events, event.key);
+            else if (!event.key.repeat)
+                toSwitch = WindowOfId(event.key.windowID);
             break;
         default:
             HandlePadEvent(event);
             break;
         }
     }
+    return toSwitch;
 }
 
 }  // namespace
@@ -145,7 +142,7 @@ void WaitForInput(uint32_t milliseconds)
     }
     if (SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds)) == 0)
         return;
-    // Whatever woke the wait is kept for the message loop, so the next wait sleeps again.
+    // Whatever woke the wait is kept for the next poll, so the next wait sleeps again.
     SDL_Event event;
     while (SDL_PollEvent(&event))
         g_heldEvents.push_back(event);
@@ -154,6 +151,18 @@ void WaitForInput(uint32_t milliseconds)
 SDL_Window* SdlWindowOf(const Window* window)
 {
     return IsWindow(window) ? window->sdlWindow : nullptr;
+}
+
+Window* OpenGameWindowAt(const char* title, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (width < 1 || height < 1)
+        return nullptr;
+    SDL_Window* sdlWindow = CreateSdlWindow(title, x, y, width, height);
+    if (!sdlWindow)
+        return nullptr;
+    Window* window = new Window { sdlWindow, width, height };
+    g_windows.push_back(window);
+    return window;
 }
 
 bool CanReachWindowSystem()
@@ -193,59 +202,23 @@ bool Startup()
 
 void Shutdown()
 {
+    ForgetGameMessages();
     while (!g_windows.empty())
-        DestroyWindow(g_windows.back());
-    g_queue.clear();
-    g_input.clear();
+        CloseGameWindow(g_windows.back());
     g_heldEvents.clear();
-    g_quitPending = false;
     StopPads();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-Window* CreateGameWindow(const char* title, int32_t x, int32_t y, int32_t width, int32_t height,
-                         WindowProc proc, void* userData)
+Window* OpenGameWindow(const char* title, int32_t width, int32_t height)
 {
-    if (!proc || width < 1 || height < 1)
-        return nullptr;
-    SDL_Window* sdlWindow = CreateSdlWindow(title, x, y, width, height);
-    if (!sdlWindow)
-        return nullptr;
-    Window* window = new Window { sdlWindow, proc, userData, width, height };
-    g_windows.push_back(window);
-    // A procedure that refuses its creation message (answers -1) refuses the window.
-    if (proc(window, WM_CREATE, 0, 0) == -1) {
-        DestroyWindow(window);
-        return nullptr;
-    }
-    return window;
+    return OpenGameWindowAt(title, 0, 0, width, height);
 }
 
-void* GetWindowUserData(const Window* window)
+void HideGameWindow(Window* window)
 {
-    return IsWindow(window) ? window->userData : nullptr;
-}
-
-Rect GetWindowRect(const Window* window)
-{
-    if (!IsWindow(window))
-        return {};
-    return { 0, 0, window->width, window->height };
-}
-
-void ShowWindow(Window* window, bool show)
-{
-    if (!IsWindow(window))
-        return;
-    if (show)
-        SDL_ShowWindow(window->sdlWindow);
-    else
+    if (IsWindow(window))
         SDL_HideWindow(window->sdlWindow);
-}
-
-void UpdateWindow(Window*)
-{
-    // The picture is shown by the display device; there is nothing of the window's own to paint.
 }
 
 bool IsWindow(const Window* window)
@@ -253,65 +226,30 @@ bool IsWindow(const Window* window)
     return window && std::find(g_windows.begin(), g_windows.end(), window) != g_windows.end();
 }
 
-void DestroyWindow(Window* window)
+void CloseGameWindow(Window* window)
 {
     if (!IsWindow(window))
         return;
-    window->proc(window, WM_DESTROY, 0, 0);
     g_windows.erase(std::find(g_windows.begin(), g_windows.end(), window));
-    std::erase_if(g_queue, [window](const Message& message) { return message.window == window; });
-    std::erase_if(g_input, [window](const Message& message) { return message.window == window; });
     if (SDL_Renderer* renderer = SDL_GetRenderer(window->sdlWindow))
         SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window->sdlWindow);
     delete window;
 }
 
-bool PeekMessage(Message& message)
+FrameEvents PollEvents()
 {
-    PumpEvents();
-    if (!g_queue.empty()) {
-        message = g_queue.front();
-        g_queue.pop_front();
-        return true;
-    }
-    // The quit message comes once everything posted before or after it has been taken, and before
-    // the keys: a close request ends the game whatever is being pressed.
-    if (g_quitPending) {
-        g_quitPending = false;
-        message = { nullptr, WM_QUIT, static_cast<uint64_t>(static_cast<uint32_t>(g_quitCode)), 0 };
-        return true;
-    }
-    if (!g_input.empty()) {
-        message = g_input.front();
-        g_input.pop_front();
-        return true;
-    }
-    return false;
-}
-
-void DispatchMessage(const Message& message)
-{
-    if (IsWindow(message.window))
-        message.window->proc(message.window, message.message, message.wParam, message.lParam);
-}
-
-void PostMessage(Window* window, uint32_t message, uint64_t wParam, int64_t lParam)
-{
-    if (window && !IsWindow(window))
-        return;
-    g_queue.push_back({ window, message, wParam, lParam });
-}
-
-void PostQuitMessage(int32_t exitCode)
-{
-    g_quitPending = true;
-    g_quitCode = exitCode;
-}
-
-int64_t DefWindowProc(Window*, uint32_t, uint64_t, int64_t)
-{
-    return 0;
+    FrameEvents events;
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return events;
+    Window* const toSwitch = TakeEvents(events);
+    if (!toSwitch || events.closeRequested)
+        return events;
+    SwitchWindowMode(toSwitch->sdlWindow, toSwitch->width, toSwitch->height);
+    // What came while the window switched belongs to this poll; presses of the switch among it are
+    // part of the switch just made.
+    TakeEvents(events);
+    return events;
 }
 
 }  // namespace platform

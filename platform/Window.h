@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
-// The game window and its message queue: the window system's events become the few messages the
-// game's window procedure handles, in the order they came, and the window system's other events are
-// dropped. DefWindowProc handles nothing and answers 0; UpdateWindow has nothing to paint, since the
-// display device shows the picture.
+// The game window and what happened at it since the last look: once a frame the game polls the
+// window system and hears of close requests and key presses; the held keys and the pads' buttons are
+// read from Keyboard.h and Gamepad.h, as of that poll. F11 and Alt+Enter switch between full screen
+// and a window here, unseen by the game. The display device shows the picture.
 
 struct Rect {
     int32_t left = 0;
@@ -24,8 +25,55 @@ struct Rect {
 bool CanReachWindowSystem();
 
 // Starts and stops the window system for the process (the entry's first and last platform steps).
+// Shutdown closes the windows still open.
 bool Startup();
 void Shutdown();
+
+class Window;
+
+// The game window starts as a window of its own size that the player may resize, instead of covering
+// the desktop. Called before the window is made; F11 and Alt+Enter switch between the two at any time.
+void SetStartWindowed(bool windowed);
+
+// A borderless window covering the desktop (or the window above), showing a logical picture of the
+// given size scaled by nearest pixels to fill it, keeping its shape, with bars. Returns nullptr on
+// failure.
+Window* OpenGameWindow(const char* title, int32_t width, int32_t height);
+// Takes the window off the screen at once, as a game that is closing does before it frees the rest.
+void HideGameWindow(Window* window);
+void CloseGameWindow(Window* window);
+bool IsWindow(const Window* window);
+
+// What happened since the last poll. The keys are keys of the keyboard as KeyFromName numbers them,
+// each once, in the order they were first pressed (a key the window system repeats while it is held
+// is not pressed again); F11, and Enter pressed with Alt, are not among them, since they switch the
+// window.
+struct FrameEvents {
+    bool closeRequested = false;  // the desktop's close, SIGTERM or SIGINT
+    std::vector<int> keysPressed;
+
+    bool operator==(const FrameEvents&) const = default;
+};
+
+// Takes in everything the window system has for the game and refreshes the held keys and the pads.
+// However fast the window switch is pressed, at most one switch is made in a poll, and none once a
+// close request has come; presses that come while the window switches are part of that switch.
+FrameEvents PollEvents();
+
+// An information box with an OK button that blocks until it is dismissed, or until a close request
+// (SIGTERM, SIGINT) arrives: that ends the box, reaches the game as a desktop close request, and
+// shows no further box. When no box can be shown (no display, or the window system refuses it),
+// the caption and text go to standard error as one line and the call returns at once. While a hook
+// is set, the hook gets the text and caption instead and nothing is shown.
+void MessageBox(const std::string& text, const std::string& caption);
+using MessageBoxHook = std::function<void(const std::string& text, const std::string& caption)>;
+void SetMessageBoxHook(MessageBoxHook hook);
+
+// ---------------------------------------------------------------------------------------------------
+// What the game still uses until the shell moves over to the frame's events above (here, and the
+// marked parts of Keyboard.h and Gamepad.h): a window procedure fed from a message queue, built on
+// PollEvents. Close requests become WM_CLOSE, key presses WM_KEYDOWN with the virtual key in wParam.
+// DefWindowProc handles nothing and answers 0; UpdateWindow has nothing to paint.
 
 // The messages the game's window procedure handles.
 enum WindowMessage : uint32_t {
@@ -37,8 +85,6 @@ enum WindowMessage : uint32_t {
     WM_KEYDOWN = 0x0100,
 };
 
-class Window;
-
 struct Message {
     Window* window = nullptr;
     uint32_t message = 0;
@@ -48,41 +94,25 @@ struct Message {
 
 using WindowProc = int64_t (*)(Window* window, uint32_t message, uint64_t wParam, int64_t lParam);
 
-// The game window starts as a window of its own size that the player may resize, instead of covering
-// the desktop. Called before the window is made; F11 and Alt+Enter switch between the two at any time.
-void SetStartWindowed(bool windowed);
-
-// A borderless window covering the desktop (or the window above), showing a logical 800 by 600
-// picture scaled by nearest pixels to fill it, keeping its shape, with bars. The position is used only
-// for the window over the desktop; width and height are the picture's. The procedure receives
-// WM_CREATE before the call returns. Returns nullptr on failure.
+// The game window of OpenGameWindow with a procedure, which receives WM_CREATE before the call returns
+// (answering -1 refuses the window) and WM_DESTROY when the window is destroyed. The position is the
+// window's over the desktop.
 Window* CreateGameWindow(const char* title, int32_t x, int32_t y, int32_t width, int32_t height,
                          WindowProc proc, void* userData);
 void* GetWindowUserData(const Window* window);
 Rect GetWindowRect(const Window* window);
 void ShowWindow(Window* window, bool show);
 void UpdateWindow(Window* window);
-bool IsWindow(const Window* window);
 void DestroyWindow(Window* window);
 
-// Takes at most one message off the queue (close requests arrive as WM_CLOSE, key presses as
-// WM_KEYDOWN with the virtual key in wParam, except F11 and Alt+Enter, which switch the window mode
-// instead). Refreshes the window system's input first. Posted messages come first, in post order;
-// then the quit message; then the key presses, one message for each key pressed since its last
-// message was taken, so that no storm of keys can keep a close request waiting.
+// Takes at most one message off the queue after a poll of the window system. Posted messages come
+// first, in post order; then the quit message; then the key presses, one message for each key
+// pressed since its last message was taken, so that no storm of keys can keep a close request
+// waiting.
 bool PeekMessage(Message& message);
 void DispatchMessage(const Message& message);
 void PostMessage(Window* window, uint32_t message, uint64_t wParam, int64_t lParam);
 void PostQuitMessage(int32_t exitCode);
 int64_t DefWindowProc(Window* window, uint32_t message, uint64_t wParam, int64_t lParam);
-
-// An information box with an OK button that blocks until it is dismissed, or until a close request
-// (SIGTERM, SIGINT) arrives: that ends the box, reaches the game as a desktop close request, and
-// shows no further box. When no box can be shown (no display, or the window system refuses it),
-// the caption and text go to standard error as one line and the call returns at once. While a hook
-// is set, the hook gets the text and caption instead and nothing is shown.
-void MessageBox(const std::string& text, const std::string& caption);
-using MessageBoxHook = std::function<void(const std::string& text, const std::string& caption)>;
-void SetMessageBoxHook(MessageBoxHook hook);
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 
 #include "platform/Files.h"
@@ -100,6 +99,22 @@ std::string WhyTheGameCannotRun()
     return "the game needs a graphical desktop, and " + named + " could not be opened";
 }
 
+// Text for the terminal: a control character in a name from the command line or the environment
+// would move the cursor, clear the screen or start a line of its own, so each is shown as \xHH.
+std::string ForTerminal(const std::string& text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            shown.append("\\x").append(1, kHex[byte >> 4]).append(1, kHex[byte & 0xf]);
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 int WriteSettingsFile(std::ostream& out, std::ostream& err)
 {
     const std::string path = SettingsPath();
@@ -107,20 +122,20 @@ int WriteSettingsFile(std::ostream& out, std::ostream& err)
         err << "kabloom: neither XDG_CONFIG_HOME nor HOME names a folder for the settings file\n";
         return kWriteFailedExitCode;
     }
-    if (platform::GetEntryKind(path) != platform::EntryKind::Missing) {
-        err << "kabloom: " << path << " exists already; remove it first to write the defaults\n";
+    std::error_code folderError;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), folderError);
+    std::string reason = folderError.message();
+    const platform::NewFile written =
+        folderError ? platform::NewFile::Failed : platform::WriteNewFile(path, DefaultSettingsText(), reason);
+    if (written == platform::NewFile::ExistsAlready) {
+        err << "kabloom: " << ForTerminal(path) << " exists already; remove it first to write the defaults\n";
         return kWriteFailedExitCode;
     }
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    std::ofstream file(path, std::ios::binary);
-    file << DefaultSettingsText();
-    file.close();
-    if (error || !file) {
-        err << "kabloom: cannot write " << path << "\n";
+    if (written == platform::NewFile::Failed) {
+        err << "kabloom: cannot write " << ForTerminal(path) << ": " << reason << "\n";
         return kWriteFailedExitCode;
     }
-    out << "Wrote " << path << "\n";
+    out << "Wrote " << ForTerminal(path) << "\n";
     return 0;
 }
 
@@ -157,7 +172,7 @@ std::string FindMapFile(const std::string& name)
         return {};
     const std::string folder = GetAppFolder() + "/map/";
     for (const std::string& candidate : { name, name + ".map" })
-        if (platform::GetEntryKind(folder + candidate) == platform::EntryKind::File)
+        if (platform::IsRegularFile(folder + candidate))
             return candidate;
     return {};
 }
@@ -201,11 +216,27 @@ std::string UsageText()
 int RunKabloom(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                const FrameWatch& watch)
 {
-    const CommandLine commandLine = ParseCommandLine(arguments);
-    switch (commandLine.action) {
-    case CommandLine::Error:
-        err << "kabloom: " << commandLine.error << "\nTry 'kabloom --help'.\n";
+    CommandLine commandLine = ParseCommandLine(arguments);
+    if (commandLine.action == CommandLine::Error) {
+        err << "kabloom: " << ForTerminal(commandLine.error) << "\nTry 'kabloom --help'.\n";
         return kUsageExitCode;
+    }
+    // Without its own folder the game would read and write at the root, and no map could be found.
+    if ((commandLine.action == CommandLine::Play || !commandLine.map.empty()) && !HasAppFolder()) {
+        err << "kabloom: cannot find the folder of the program, where its data and log are\n";
+        return kCannotRunExitCode;
+    }
+    // a map that is not there makes a bad command line, whatever else it asks for
+    if (!commandLine.map.empty()) {
+        const std::string file = FindMapFile(commandLine.map);
+        if (file.empty()) {
+            err << "kabloom: no map '" << ForTerminal(commandLine.map) << "' in " << ForTerminal(GetAppFolder())
+                << "/map\n";
+            return kUsageExitCode;
+        }
+        commandLine.map = file;
+    }
+    switch (commandLine.action) {
     case CommandLine::Help:
         out << UsageText();
         return 0;
@@ -214,27 +245,15 @@ int RunKabloom(const std::vector<std::string>& arguments, std::ostream& out, std
         return 0;
     case CommandLine::WriteSettings:
         return WriteSettingsFile(out, err);
+    case CommandLine::Error:
     case CommandLine::Play:
         break;
     }
-    // Without its own folder the game would read and write at the root; without a display it would
-    // run unseen.
-    if (!HasAppFolder()) {
-        err << "kabloom: cannot find the folder of the program, where its data and log are\n";
-        return kCannotRunExitCode;
-    }
-    CommandLine play = commandLine;
-    if (!play.map.empty()) {
-        play.map = FindMapFile(commandLine.map);
-        if (play.map.empty()) {
-            err << "kabloom: no map '" << commandLine.map << "' in " << GetAppFolder() << "/map\n";
-            return kUsageExitCode;
-        }
-    }
+    // without a display it would run unseen
     const std::string why = WhyTheGameCannotRun();
     if (!why.empty()) {
-        err << "kabloom: " << why << "\n";
+        err << "kabloom: " << ForTerminal(why) << "\n";
         return kCannotRunExitCode;
     }
-    return WinMain(play, watch);
+    return WinMain(commandLine, watch);
 }

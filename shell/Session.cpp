@@ -40,13 +40,13 @@ bool Session::Init()
         WriteLog("DDraw_Init error");
         return false;
     }
-    if (!m_pictures.LoadCells(m_config, m_display)) {
+    if (!m_pictures.LoadCells(m_config)) {
         WriteLog("LoadCellSurface error");
         return false;
     }
-    m_pictures.LoadCharacters(m_config, m_display);
-    m_pictures.LoadBombs(m_config, m_display);
-    if (!m_pictures.LoadPanel(m_config, m_display)) {
+    m_pictures.LoadCharacters(m_config);
+    m_pictures.LoadBombs(m_config);
+    if (!m_pictures.LoadPanel(m_config)) {
         WriteLog("ControlPanelSurface Init error");
         return false;
     }
@@ -86,23 +86,42 @@ bool Session::Frame(const Intents& intents)
         return false;
     }
 
-    if (!Compose(intents, now) || !m_display.Present())
-        return false;
-    WaitFrameEnd(kFrameTime);
-    return true;
+    return Show(Advance(intents, now), now);
 }
 
-// Steps the state, tells what happened and draws the frame on the back buffer, with the status line
-// showing the time since `start`; false when the frame has no picture.
-bool Session::Compose(const Intents& intents, uint32_t start)
+Outcome Session::Advance(const Intents& intents, uint32_t now)
 {
-    const Outcome outcome = m_state.Step(intents, start, m_clock, m_maps);
+    return m_state.Step(intents, now, m_clock, m_maps);
+}
+
+// Tells what the step did and draws the frame it shows, with the status line showing the time since
+// `now`; false when the frame has no picture. `changed`: the screen does not show this frame yet.
+bool Session::Draw(const Outcome& outcome, uint32_t now, bool& changed)
+{
+    if (outcome.composed)
+        m_painter.BeginFrame(outcome);
     Tell(outcome);
     if (outcome.chaserMaze)
         platform::ReplaceFileContents(GetAppFolder() + "/result.dat", *outcome.chaserMaze);
     if (!outcome.composed)
         return false;
-    m_painter.PaintStatusLine(platform::GetTickCount() - start);
+    changed = m_painter.FinishFrame(platform::GetTickCount() - now, outcome);
+    return true;
+}
+
+// Draws the frame, shows it and holds it to its shortest time.
+bool Session::Show(const Outcome& outcome, uint32_t now)
+{
+    bool changed = false;
+    if (!Draw(outcome, now, changed))
+        return false;
+    if (changed) {
+        const bool shown = m_display.Present();
+        m_painter.Presented(shown);
+        if (!shown)
+            return false;
+    }
+    WaitFrameEnd(kFrameTime);
     return true;
 }
 

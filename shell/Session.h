@@ -30,6 +30,7 @@ public:
     const GameState& State() const { return m_state; }
     GameState& State() { return m_state; }
     const Display& Screen() const { return m_display; }
+    const Pictures& Images() const { return m_pictures; }
     platform::Window* Window() const { return m_window; }
     bool IsClosing() const { return m_closing; }
 
@@ -41,7 +42,9 @@ private:
         uint32_t Read() override;
     };
 
-    bool Compose(const Intents& intents, uint32_t start);
+    Outcome Advance(const Intents& intents, uint32_t now);
+    bool Draw(const Outcome& outcome, uint32_t now, bool& changed);
+    bool Show(const Outcome& outcome, uint32_t now);
     void Tell(const Outcome& outcome);
     void RequestClose();
     void WaitFrameEnd(uint32_t limit);

@@ -1,7 +1,9 @@
 #include "shell/Settings.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <array>
 #include <sstream>
@@ -23,7 +25,18 @@ constexpr uintmax_t kMaxFileSize = 65536;  // a settings file is a few hundred b
 // Escape, the function keys and M belong to the game, the window and the sound, whatever the bindings.
 constexpr std::array<const char*, 7> kGameKeys { "Escape", "F1", "F2", "F3", "F4", "F11", "M" };
 
-// A value of the file as the log shows it: printable ASCII only, and not too long.
+// Text of the file as the log shows it: printable ASCII only, and not too long, so that no name or
+// value of the file can break a line of the log or forge one.
+std::string Printable(std::string_view text)
+{
+    std::string shown;
+    for (const char c : text)
+        shown += c >= ' ' && c <= '~' ? c : '?';
+    if (shown.size() > kMaxShownValue)
+        shown = shown.substr(0, kMaxShownValue) + "...";
+    return shown;
+}
+
 std::string Shown(const toml::node& node)
 {
     if (node.is_table())
@@ -35,12 +48,7 @@ std::string Shown(const toml::node& node)
         printed << '"' << *text << '"';
     else
         printed << toml::node_view<const toml::node>(node);
-    std::string shown;
-    for (const char c : printed.str())
-        shown += c >= ' ' && c <= '~' ? c : '?';
-    if (shown.size() > kMaxShownValue)
-        shown = shown.substr(0, kMaxShownValue) + "...";
-    return shown;
+    return Printable(printed.str());
 }
 
 void LogBadEntry(const std::string& entry, const toml::node& node, const std::string& problem,
@@ -56,7 +64,7 @@ void LogUnknownEntries(const toml::table& table, const std::string& prefix, cons
         for (const std::string_view name : known)
             isKnown = isKnown || key.str() == name;
         if (!isKnown)
-            WriteLog("Settings: unknown entry " + prefix + std::string(key.str()) + ", ignored");
+            WriteLog("Settings: unknown entry " + prefix + Printable(key.str()) + ", ignored");
     }
 }
 
@@ -139,8 +147,26 @@ int& KeyAt(KeyBindings& bindings, const Slot& slot)
     return (bindings.*kSeats[slot.seat].keys)[slot.action];
 }
 
-// One key for two actions of a mode would do both: the entry of the file in such a clash (the later
-// one when both come from the file) goes back to its default. Returns whether there was a clash.
+bool IsAltKey(int key)
+{
+    return key == platform::KeyFromName("Left Alt") || key == platform::KeyFromName("Right Alt");
+}
+
+bool IsEnterKey(int key)
+{
+    return key == platform::KeyFromName("Return") || key == platform::KeyFromName("Keypad Enter");
+}
+
+// Alt+Enter switches between a window and full screen: two keys of a mode that make it would switch
+// the screen whenever one player holds the one while the other presses the other.
+bool MakeAltEnter(int first, int second)
+{
+    return (IsAltKey(first) && IsEnterKey(second)) || (IsEnterKey(first) && IsAltKey(second));
+}
+
+// One key for two actions of a mode would do both, and two keys that make Alt+Enter would switch the
+// screen: the entry of the file in such a clash (the later one when both come from the file) goes back
+// to its default. Returns whether there was a clash.
 bool RevertOneClash(KeyBindings& bindings, GivenKeys& given)
 {
     std::vector<Slot> slots;
@@ -153,8 +179,9 @@ bool RevertOneClash(KeyBindings& bindings, GivenKeys& given)
             const Slot& b = slots[second];
             const bool givenA = given[a.seat][a.action];
             const bool givenB = given[b.seat][b.action];
-            if (kSeats[a.seat].twoPlayers != kSeats[b.seat].twoPlayers || KeyAt(bindings, a) != KeyAt(bindings, b) ||
-                !(givenA || givenB))
+            const bool sameKey = KeyAt(bindings, a) == KeyAt(bindings, b);
+            const bool altEnter = MakeAltEnter(KeyAt(bindings, a), KeyAt(bindings, b));
+            if (kSeats[a.seat].twoPlayers != kSeats[b.seat].twoPlayers || !(sameKey || altEnter) || !(givenA || givenB))
                 continue;
             const Slot& loser = givenB ? b : a;
             const Slot& keeper = givenB ? a : b;
@@ -162,9 +189,14 @@ bool RevertOneClash(KeyBindings& bindings, GivenKeys& given)
             const int defaultKey = KeyAt(defaults, loser);
             std::string line = "Settings: ";
             line.append(EntryOf(kSeats[loser.seat], loser.action)).append(" = \"");
-            line.append(platform::NameOfKey(KeyAt(bindings, loser))).append("\" is also the key of ");
-            line.append(EntryOf(kSeats[keeper.seat], keeper.action)).append(", using \"");
-            line.append(platform::NameOfKey(defaultKey)).append("\"");
+            line.append(platform::NameOfKey(KeyAt(bindings, loser)));
+            if (sameKey) {
+                line.append("\" is also the key of ").append(EntryOf(kSeats[keeper.seat], keeper.action));
+            } else {
+                line.append("\" makes Alt+Enter with ").append(EntryOf(kSeats[keeper.seat], keeper.action));
+                line.append(" = \"").append(platform::NameOfKey(KeyAt(bindings, keeper))).append("\"");
+            }
+            line.append(", using \"").append(platform::NameOfKey(defaultKey)).append("\"");
             WriteLog(line);
             KeyAt(bindings, loser) = defaultKey;
             given[loser.seat][loser.action] = false;
@@ -240,8 +272,16 @@ std::string SettingsPath()
 
 void LoadSettings(const std::string& path, Settings& settings)
 {
-    if (path.empty() || platform::GetEntryKind(path) == platform::EntryKind::Missing)
+    if (path.empty())
         return;
+    // nothing there, or a file where a folder on the way should be: there is no settings file
+    const int lookUpError = platform::LookUpError(path);
+    if (lookUpError == ENOENT || lookUpError == ENOTDIR)
+        return;
+    if (lookUpError != 0) {
+        WriteLog("Settings: " + path + " cannot be read (" + std::strerror(lookUpError) + "), using every default");
+        return;
+    }
     if (!platform::IsRegularFile(path)) {
         WriteLog("Settings: " + path + " is not a file, using every default");
         return;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <string>
 
@@ -78,6 +82,21 @@ TEST(Log, UnwritableLogLosesLinesSilently)
     WriteLog("lost too");
     EXPECT_FALSE(folder.Exists("missing"));
     platform::UseProgramPath(folder.PathOf("kabloom"));
+}
+
+// Opening a named pipe for writing waits for a reader: a log that did so would hang here for good.
+TEST(Log, ANamedPipeNobodyReadsLosesTheLineAtOnce)
+{
+    TempAppFolder folder;
+    ASSERT_EQ(mkfifo(folder.PathOf("gamelog.txt").c_str(), 0644), 0);
+    WriteLog("Game begin");
+    WriteLog("Game end\n");
+    // the lines were lost, not kept back: a reader that comes now finds no writer and nothing to read
+    const int reader = open(folder.PathOf("gamelog.txt").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    char byte = 0;
+    EXPECT_EQ(read(reader, &byte, 1), 0);
+    close(reader);
 }
 
 TEST(AppFolder, IsTheProgramPathCutBeforeItsLastSlash)

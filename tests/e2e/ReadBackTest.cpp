@@ -131,7 +131,7 @@ TEST(ReadBackTest, ScreenEqualsTheBackBufferScaledAfterEveryPresent)
         int height = 0;
         SDL_GetWindowSize(window, &width, &height);
         const std::vector<uint32_t> shown = ShownByTheServer(info, width, height);
-        const platform::Surface& primary = *session->Screen().Front();
+        const platform::Picture& primary = *session->Screen().Front();
         const std::vector<uint32_t> expected = testsupport::SdlShows(primary.Pixels(), 800, 600, width, height);
         size_t wrong = 0;
         size_t firstWrong = 0;

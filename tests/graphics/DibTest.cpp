@@ -149,6 +149,9 @@ INSTANTIATE_TEST_SUITE_P(Files, DibLoad, testing::Values(
     DibCase { "No_bits_uncompressed", { .bitCount = 0, .rowBytes = 0 }, false, 4, 3 },
     DibCase { "Shorter_than_the_file_header", { .cutTo = 10 }, false },
     DibCase { "Shorter_than_the_info_header", { .cutTo = 14 + 30 }, false },
+    // 30 bytes claimed in all, so 30 read after the file header, while the file runs on: the info header
+    // is not read past them
+    DibCase { "Claimed_size_shorter_than_the_info_header", { .sizeClaimedExtra = 30 - (14 + 40 + 36) }, false },
     DibCase { "V5_header_cut_short", { .headerSize = 124, .rowBytes = 0, .cutTo = 14 + 100 }, false },
     DibCase { "Colour_table_cut_short", { .bitCount = 8, .tableBytes = 1000, .rowsWritten = 0 }, false },
     DibCase { "Last_row_one_byte_short", { .cutTo = 14 + 40 + 35 }, false, 4, 3 },

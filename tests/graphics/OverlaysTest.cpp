@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "play/ResultTexts.h"
+#include "graphics/Texts.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -72,17 +72,23 @@ int DifferingPixels(const Surface& a, const Surface& b, int32_t top, int32_t bot
     return count;
 }
 
+void FillWith(Surface& surface, uint32_t colour)
+{
+    std::fill(surface.Pixels(), surface.Pixels() + surface.Width() * surface.Height(), colour);
+}
+
 class Overlays : public testsupport::GameFixture {
 protected:
     // The maze lies between y 40 and 560: the texts lie above and below it.
-    Box ResultPixels() const { return FindPixels(*G().m_lpddsprimary.Get(), 0, 40, IsResultRed); }
-    Box StatusPixels() const { return FindPixels(*G().m_lpddsprimary.Get(), 560, 600, IsStatusWhite); }
+    const Surface& Shown() const { return *session->Screen().Front(); }
+    Box ResultPixels() const { return FindPixels(Shown(), 0, 40, IsResultRed); }
+    Box StatusPixels() const { return FindPixels(Shown(), 560, 600, IsStatusWhite); }
 
     // The screen's background with only the text drawn on it, as the text output draws it.
     Ref<Surface> Expected(Rgb colour, int32_t x, int32_t y, const std::string& text)
     {
-        Ref<Surface> surface = G().DDraw_CreateSurface(800, 600, 0, 0);
-        G().DDraw_FillSurface(surface.Get(), kBackground, nullptr);
+        Ref<Surface> surface(new Surface(nullptr, 800, 600));
+        FillWith(*surface.Get(), kBackground);
         TextContext context(surface.Get());
         context.SetTextColor(colour);
         context.SetBkMode(TRANSPARENT);
@@ -94,7 +100,7 @@ protected:
     // has been copied, before the texts.
     void FrameTaking(uint32_t milliseconds)
     {
-        Surface& back = *G().m_lpddsback.Get();
+        Surface& back = *S().Screen().Back();
         back.Pixels()[300 * back.Width() + 700] = 0;
         bool passed = false;
         clock.onRead = [&] {
@@ -122,10 +128,10 @@ TEST_F(Overlays, TheStatusLineShowsTheCreditTheLabelTheFrameTimeAndTheUnit)
         const Ref<Surface> expected = Expected(Rgb{ 255, 255, 255 }, 40, 570,
                                                kCreditAndLabel + std::to_string(milliseconds) + kUnit);
         ASSERT_GT(FindPixels(*expected.Get(), 560, 600, IsStatusWhite).count, 50);
-        EXPECT_EQ(DifferingPixels(*G().m_lpddsprimary.Get(), *expected.Get(), 560, 600), 0);
-        Green().m_bHit = 1;  // the later frames show a result
+        EXPECT_EQ(DifferingPixels(Shown(), *expected.Get(), 560, 600), 0);
+        Green().hit = true;  // the later frames show a result
     }
-    ASSERT_EQ(G().m_nGameStatus, Over);
+    ASSERT_EQ(State().status, Status::Over);
     const auto lines = folder.LogMessages();
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "Text font not found"), lines.end());
 }
@@ -134,7 +140,9 @@ struct ResultText {
     const char* name;
     bool redHit;
     bool greenHit;
+    ::Result result;
     const std::string* bytes;
+    const char* gameText;
 };
 
 [[maybe_unused]] void PrintTo(const ResultText& result, std::ostream* out)
@@ -149,20 +157,21 @@ TEST_P(ResultTexts, AreDrawnByteForByteInRedAtTheTopLeft)
     const ResultText& result = GetParam();
     StartGame();
     StartPlaying();
-    Green().m_nRow = 5;  // nothing else is drawn above the maze
-    Red().m_bHit = result.redHit;
-    Green().m_bHit = result.greenHit;
+    Green().square.row = 5;  // nothing else is drawn above the maze
+    Red().hit = result.redHit;
+    Green().hit = result.greenHit;
     Frame();
-    EXPECT_EQ(G().m_strResult, *result.bytes);
+    EXPECT_EQ(State().result, result.result);
+    EXPECT_EQ(result.gameText, *result.bytes);
     const Ref<Surface> expected = Expected(Rgb{ 255, 0, 0 }, 40, 10, *result.bytes);
     ASSERT_GT(FindPixels(*expected.Get(), 0, 40, IsResultRed).count, 10);
-    EXPECT_EQ(DifferingPixels(*G().m_lpddsprimary.Get(), *expected.Get(), 0, 40), 0);
+    EXPECT_EQ(DifferingPixels(Shown(), *expected.Get(), 0, 40), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Overlays, ResultTexts,
-                         testing::Values(ResultText{ "RedWins", false, true, &kRedWins },
-                                         ResultText{ "BlueWins", true, false, &kBlueWins },
-                                         ResultText{ "Draw", true, true, &kDraw }),
+                         testing::Values(ResultText{ "RedWins", false, true, ::Result::RedWins, &kRedWins, kRedWinsText },
+                                         ResultText{ "BlueWins", true, false, ::Result::BlueWins, &kBlueWins, kBlueWinsText },
+                                         ResultText{ "Draw", true, true, ::Result::Draw, &kDraw, kDrawText }),
                          [](const testing::TestParamInfo<ResultText>& param) { return std::string(param.param.name); });
 
 
@@ -174,9 +183,9 @@ TEST_F(Overlays, TheResultShowsInRedFromTheDecisionUntilANewGame)
     Frame();
     EXPECT_EQ(ResultPixels().count, 0);
 
-    Green().m_bHit = 1;
+    Green().hit = true;
     Frame();
-    ASSERT_EQ(G().m_strResult, kRedWinsText);
+    ASSERT_EQ(State().result, ::Result::RedWins);
     const Box result = ResultPixels();
     EXPECT_GT(result.count, 30);
     EXPECT_GE(result.left, 40);
@@ -184,7 +193,7 @@ TEST_F(Overlays, TheResultShowsInRedFromTheDecisionUntilANewGame)
     EXPECT_GE(result.top, 10);
     EXPECT_LT(result.top, 20);
     EXPECT_GT(result.right - result.left, 120);  // eleven characters
-    EXPECT_EQ(G().m_lpddsprimary->PixelAt(result.left + 1, 35), 0x5DADu);  // no background box
+    EXPECT_EQ(Shown().PixelAt(result.left + 1, 35), 0x5DADu);  // no background box
 
     Frames(20);
     EXPECT_GT(ResultPixels().count, 30);
@@ -199,10 +208,10 @@ TEST_F(Overlays, ADrawShowsTheShortText)
 {
     StartGame();
     StartPlaying();
-    Red().m_bHit = 1;
-    Green().m_bHit = 1;
+    Red().hit = true;
+    Green().hit = true;
     Frame();
-    ASSERT_EQ(G().m_strResult, kDrawText);
+    ASSERT_EQ(State().result, ::Result::Draw);
     const Box result = ResultPixels();
     EXPECT_GT(result.count, 10);
     EXPECT_LT(result.right - result.left, 40);  // two characters
@@ -212,8 +221,8 @@ TEST_F(Overlays, ADrawShowsTheShortText)
 TEST_F(Overlays, TextIsClippedToTheSurface)
 {
     StartGame();
-    Surface& back = *G().m_lpddsback.Get();
-    G().DDraw_FillSurface(&back, kBackground, nullptr);
+    Surface& back = *S().Screen().Back();
+    FillWith(back, kBackground);
     TextContext context(&back);
     context.SetTextColor(Rgb{ 255, 255, 255 });
     context.SetBkMode(TRANSPARENT);
@@ -250,7 +259,7 @@ TEST_F(Overlays, WithoutAFontTheGameLogsThatOnceAndGoesOnWithoutText)
         setenv("FONTCONFIG_FILE", folder.PathOf("fonts.conf").c_str(), 1);
         StartGame();
         for (int frame = 0; frame < 3; ++frame) {
-            if (!G().Game_Frame())
+            if (!RunFrame())
                 std::exit(2);
         }
         const auto lines = folder.LogMessages();

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-#include "config/GameConfig.h"
+#include "config/Config.h"
+#include "graphics/Display.h"
+#include "graphics/Pictures.h"
 #include "platform/Window.h"
-#include "play/Game.h"
+#include "shell/Session.h"
 #include "support/Bmp.h"
 #include "support/GameData.h"
 #include "support/HeadlessWindow.h"
@@ -17,6 +19,12 @@ using testing::IsEmpty;
 using testsupport::TempAppFolder;
 namespace colours = testsupport::colours;
 
+constexpr int kRed = 0;
+constexpr int kGreen = 1;
+constexpr int kLeft2 = 5;
+constexpr BombPicture kBombPictures[] = { BombPicture::Start, BombPicture::Act, BombPicture::Centre, BombPicture::Arm,
+                                          BombPicture::Spare };
+
 void ReplaceOnce(std::string& text, const std::string& what, const std::string& with)
 {
     const size_t at = text.find(what);
@@ -28,93 +36,101 @@ class SpritesTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        RenewConfig();
-        RenewGame();
         testsupport::WriteGameData(m_folder);
-        m_config = testsupport::TestConfigXml();
-        ASSERT_FALSE(platform::Failed(platform::DirectDrawCreateEx(TheGame().m_lpdd.Put())));
+        m_configXml = testsupport::TestConfigXml();
+        m_headless.emplace();
+        ASSERT_NE(m_headless->Get(), nullptr);
     }
     void TearDown() override
     {
-        RenewGame();
-        RenewConfig();
+        m_session.reset();
+        m_pictures.Free();
+        m_display.Free();
         m_headless.reset();
     }
 
-    // The whole start-up of the game, in a headless window.
+    // The whole start-up of the game, in the headless window.
     bool StartGame()
     {
-        m_headless.emplace();
-        TheGame().m_hWnd = m_headless->Get();
-        return m_headless->Get() && TheGame().Game_Init();
+        m_session.emplace(m_headless->Get(), 800, 600, LoadConfig(), std::string{});
+        return m_session->Init();
     }
 
-    void LoadConfig()
+    // Config.xml as the test has made it, read as the game reads it.
+    Config LoadConfig()
     {
-        m_folder.Write("Config.xml", m_config);
-        ASSERT_TRUE(TheConfig().Init());
+        m_folder.Write("Config.xml", m_configXml);
+        return ::LoadConfig(m_folder.Path());
     }
+    // A display to load the pictures onto.
+    void InitDisplay() { ASSERT_TRUE(m_display.Init(m_headless->Get(), 800, 600)); }
 
     TempAppFolder m_folder;
-    std::string m_config;
+    std::string m_configXml;
     std::optional<testsupport::HeadlessWindow> m_headless;
+    Display m_display;
+    Pictures m_pictures;
+    std::optional<Session> m_session;
 };
 
 TEST_F(SpritesTest, EverySetLoadsFromTheFullData)
 {
-    LoadConfig();
-    Game& game = TheGame();
-    EXPECT_TRUE(game.PlayerSurface_Init());
-    EXPECT_TRUE(game.BombSurface_Init());
-    EXPECT_TRUE(game.ControlPanelSurface_Init());
+    const Config config = LoadConfig();
+    InitDisplay();
+    m_pictures.LoadCharacters(config, m_display);
+    m_pictures.LoadBombs(config, m_display);
+    EXPECT_TRUE(m_pictures.LoadPanel(config, m_display));
     EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
-    for (int picture = 0; picture < PlayerPictureCount; ++picture) {
-        for (int set = 0; set < PlayerSetCount; ++set) {
-            const platform::Surface* surface = game.m_lpddsPlayer[set][picture].Get();
+    for (int picture = 0; picture < Pictures::kCharacterPictures; ++picture) {
+        for (int side : { kRed, kGreen }) {
+            const platform::Surface* surface = m_pictures.Character(side, picture);
             ASSERT_TRUE(surface);
             EXPECT_EQ(surface->Width(), 40);
             EXPECT_EQ(surface->Height(), 80);
         }
-        EXPECT_EQ(game.m_lpddsPlayer[RedSet][picture]->PixelAt(39, 79), colours::RedPicture(picture));
-        EXPECT_EQ(game.m_lpddsPlayer[GreenSet][picture]->PixelAt(0, 0), colours::GreenPicture(picture));
+        EXPECT_EQ(m_pictures.Character(kRed, picture)->PixelAt(39, 79), colours::RedPicture(picture));
+        EXPECT_EQ(m_pictures.Character(kGreen, picture)->PixelAt(0, 0), colours::GreenPicture(picture));
     }
     const uint32_t bombColours[] = { colours::BombStart, colours::BombAct, colours::BombMStop, colours::BombRStop,
                                      colours::BombCStop };
-    for (int picture = 0; picture < BombPictureCount; ++picture) {
-        ASSERT_TRUE(game.m_lpddsBomb[picture]);
-        EXPECT_EQ(game.m_lpddsBomb[picture]->PixelAt(20, 70), bombColours[picture]);
+    for (size_t picture = 0; picture < std::size(kBombPictures); ++picture) {
+        ASSERT_TRUE(m_pictures.Bomb(kBombPictures[picture]));
+        EXPECT_EQ(m_pictures.Bomb(kBombPictures[picture])->PixelAt(20, 70), bombColours[picture]);
     }
-    ASSERT_TRUE(game.m_lpddsControlPanel);
-    EXPECT_EQ(game.m_lpddsControlPanel->Width(), 160);
-    EXPECT_EQ(game.m_lpddsControlPanel->Height(), 600);
-    EXPECT_EQ(game.m_lpddsControlPanel->PixelAt(159, 599), colours::Panel);
+    ASSERT_TRUE(m_pictures.Panel());
+    EXPECT_EQ(m_pictures.Panel()->Width(), 160);
+    EXPECT_EQ(m_pictures.Panel()->Height(), 600);
+    EXPECT_EQ(m_pictures.Panel()->PixelAt(159, 599), colours::Panel);
 
-    EXPECT_TRUE(game.PlayerSurface_Free());
-    EXPECT_TRUE(game.BombSurface_Free());
-    for (const auto& set : game.m_lpddsPlayer)
-        for (const auto& surface : set)
-            EXPECT_FALSE(surface);
-    for (const auto& surface : game.m_lpddsBomb)
-        EXPECT_FALSE(surface);
+    m_pictures.Free();
+    for (int side : { kRed, kGreen })
+        for (int picture = 0; picture < Pictures::kCharacterPictures; ++picture)
+            EXPECT_FALSE(m_pictures.Character(side, picture));
+    for (BombPicture picture : kBombPictures)
+        EXPECT_FALSE(m_pictures.Bomb(picture));
 }
 
 TEST_F(SpritesTest, MissingCStopIsLoggedAndTheGameStarts)
 {
-    ReplaceOnce(m_config, "<CStop Bitmap=\"blast_end.bmp\"/>", "");
-    LoadConfig();
+    ReplaceOnce(m_configXml, "<CStop Bitmap=\"blast_end.bmp\"/>", "");
     EXPECT_TRUE(StartGame());
     EXPECT_THAT(m_folder.LogMessages(), ElementsAre("Player node path not find: Config//Bombs//CStop"));
-    EXPECT_FALSE(TheGame().m_lpddsBomb[BombCStop]);
-    for (int picture = BombStart; picture < BombCStop; ++picture)
-        EXPECT_TRUE(TheGame().m_lpddsBomb[picture]);
+    m_session.reset();
+
+    m_folder.ClearLog();
+    const Config config = LoadConfig();
+    InitDisplay();
+    m_pictures.LoadBombs(config, m_display);
+    EXPECT_THAT(m_folder.LogMessages(), ElementsAre("Player node path not find: Config//Bombs//CStop"));
+    EXPECT_FALSE(m_pictures.Bomb(BombPicture::Spare));
+    for (BombPicture picture : { BombPicture::Start, BombPicture::Act, BombPicture::Centre, BombPicture::Arm })
+        EXPECT_TRUE(m_pictures.Bomb(picture));
 }
 
 TEST_F(SpritesTest, MissingControlPanelStopsTheStartWithAChainOfLines)
 {
-    ReplaceOnce(m_config, "<ControlPanel Bitmap=\"panel.bmp\"/>", "");
-    LoadConfig();
+    ReplaceOnce(m_configXml, "<ControlPanel Bitmap=\"panel.bmp\"/>", "");
     EXPECT_FALSE(StartGame());
-    EXPECT_FALSE(TheGame().m_lpddsControlPanel);
     EXPECT_THAT(m_folder.LogMessages(),
                 ElementsAre("Player node path not find: Config//ControlPanel", "ControlPanel Surface Init error",
                             "ControlPanelSurface Init error"));
@@ -122,35 +138,38 @@ TEST_F(SpritesTest, MissingControlPanelStopsTheStartWithAChainOfLines)
 
 TEST_F(SpritesTest, GreenWithoutLeft2LoadsTheOtherFifteen)
 {
-    ReplaceOnce(m_config, "Left2=\"greenLeft2.bmp\"", "");
-    LoadConfig();
-    EXPECT_TRUE(TheGame().PlayerSurface_Init());
+    ReplaceOnce(m_configXml, "Left2=\"greenLeft2.bmp\"", "");
+    const Config config = LoadConfig();
+    InitDisplay();
+    m_pictures.LoadCharacters(config, m_display);
     EXPECT_THAT(m_folder.LogMessages(), ElementsAre("Player node tag not find: @Left2"));
-    for (int set = 0; set < PlayerSetCount; ++set)
-        for (int picture = 0; picture < PlayerPictureCount; ++picture)
-            EXPECT_EQ(static_cast<bool>(TheGame().m_lpddsPlayer[set][picture]), set != GreenSet || picture != Left2);
+    for (int side : { kRed, kGreen })
+        for (int picture = 0; picture < Pictures::kCharacterPictures; ++picture)
+            EXPECT_EQ(static_cast<bool>(m_pictures.Character(side, picture)), side != kGreen || picture != kLeft2);
 }
 
 TEST_F(SpritesTest, UnloadablePictureIsLoggedWithItsFullPath)
 {
-    ReplaceOnce(m_config, "bomb_act.bmp", "gone.bmp");
-    ReplaceOnce(m_config, "blast_centre.bmp", "");
-    LoadConfig();
-    EXPECT_TRUE(TheGame().BombSurface_Init());
+    ReplaceOnce(m_configXml, "bomb_act.bmp", "gone.bmp");
+    ReplaceOnce(m_configXml, "blast_centre.bmp", "");
+    const Config config = LoadConfig();
+    InitDisplay();
+    m_pictures.LoadBombs(config, m_display);
     EXPECT_THAT(m_folder.LogMessages(),
                 ElementsAre("player surface Load_Bitmap_File error\xA3\xBA" + m_folder.PathOf("Image/gone.bmp"),
                             "player surface Load_Bitmap_File error\xA3\xBA" + m_folder.PathOf("Image/")));
-    EXPECT_FALSE(TheGame().m_lpddsBomb[BombAct]);
-    EXPECT_FALSE(TheGame().m_lpddsBomb[BombMStop]);
+    EXPECT_FALSE(m_pictures.Bomb(BombPicture::Act));
+    EXPECT_FALSE(m_pictures.Bomb(BombPicture::Centre));
 }
 
 TEST_F(SpritesTest, EightBitPictureGivesASurfaceQuietly)
 {
     const auto grey = [](uint32_t entry) { return entry * 0x010101u; };
     m_folder.Write("Image/redUp1.bmp", testsupport::MakeBmp8(40, 80, grey));
-    LoadConfig();
-    const platform::Ref<platform::Surface> surface = TheGame().LoadSpriteSurface("Config//Players//Red", "@Up1", 40, 80);
-    EXPECT_TRUE(surface);
+    const Config config = LoadConfig();
+    InitDisplay();
+    m_pictures.LoadCharacters(config, m_display);
+    EXPECT_TRUE(m_pictures.Character(kRed, 0));
     EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
 }
 
@@ -159,13 +178,17 @@ TEST_F(SpritesTest, PictureIsCutToItsSurface)
     const auto colour = [](int32_t x, int32_t y) { return static_cast<uint32_t>(x << 8 | y); };
     m_folder.Write("Image/bomb_start.bmp", testsupport::MakeBmp24(70, 100, colour));
     m_folder.Write("Image/bomb_act.bmp", testsupport::MakeSolidBmp24(40, 40, 0xABCDEF));
-    LoadConfig();
-    const platform::Ref<platform::Surface> large = TheGame().LoadSpriteSurface("Config//Bombs//Start", "@Bitmap", 40, 80);
+    const Config config = LoadConfig();
+    InitDisplay();
+    m_pictures.LoadBombs(config, m_display);
+    const platform::Surface* large = m_pictures.Bomb(BombPicture::Start);
     ASSERT_TRUE(large);
+    EXPECT_EQ(large->Width(), 40);
+    EXPECT_EQ(large->Height(), 80);
     EXPECT_EQ(large->PixelAt(0, 0), colour(0, 0));
     EXPECT_EQ(large->PixelAt(39, 79), colour(39, 79));
     EXPECT_EQ(large->PixelAt(5, 60), colour(5, 60));
-    const platform::Ref<platform::Surface> small = TheGame().LoadSpriteSurface("Config//Bombs//Act", "@Bitmap", 40, 80);
+    const platform::Surface* small = m_pictures.Bomb(BombPicture::Act);
     ASSERT_TRUE(small);
     EXPECT_EQ(small->PixelAt(39, 39), 0xABCDEFu);
 }
@@ -175,21 +198,28 @@ TEST_F(SpritesTest, BlackIsTheColourKey)
     m_folder.Write("Image/panel.bmp", testsupport::MakeBmp24(160, 600, [](int32_t x, int32_t) {
         return x == 0 ? 0x000000u : 0x000001u;
     }));
-    LoadConfig();
-    Game& game = TheGame();
-    ASSERT_TRUE(game.ControlPanelSurface_Init());
-    const platform::Ref<platform::Surface> destination = game.DDraw_CreateSurface(2, 1, 0, 0);
-    ASSERT_TRUE(destination);
-    game.DDraw_FillSurface(destination.Get(), 0x777777, nullptr);
-    ASSERT_TRUE(game.DDraw_Blit(game.m_lpddsControlPanel.Get(), 0, 0, 2, 1, destination.Get(), 1));
-    EXPECT_EQ(destination->PixelAt(0, 0), 0x777777u);
-    EXPECT_EQ(destination->PixelAt(1, 0), 0x000001u);
+    const Config config = LoadConfig();
+    InitDisplay();
+    ASSERT_TRUE(m_pictures.LoadPanel(config, m_display));
+    m_display.Fill(0x777777);
+    ASSERT_TRUE(m_display.Draw(m_pictures.Panel(), 0, 0, 2, 1, true));
+    EXPECT_EQ(m_display.Back()->PixelAt(0, 0), 0x777777u);
+    EXPECT_EQ(m_display.Back()->PixelAt(1, 0), 0x000001u);
 }
 
+// Without a document every sprite is left out silently; only the panel, which the game needs, says so.
 TEST_F(SpritesTest, NoDocumentGivesNothingAndNoLine)
 {
-    EXPECT_FALSE(TheGame().LoadSpriteSurface("Config//ControlPanel", "@Bitmap", 160, 600));
+    const Config config;
+    InitDisplay();
+    m_pictures.LoadCharacters(config, m_display);
+    m_pictures.LoadBombs(config, m_display);
+    EXPECT_FALSE(m_pictures.Character(kRed, 0));
+    EXPECT_FALSE(m_pictures.Bomb(BombPicture::Start));
     EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
+    EXPECT_FALSE(m_pictures.LoadPanel(config, m_display));
+    EXPECT_FALSE(m_pictures.Panel());
+    EXPECT_THAT(m_folder.LogMessages(), ElementsAre("ControlPanel Surface Init error"));
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <climits>
 #include <optional>
 
-#include "config/GameConfig.h"
-#include "map/GameMap.h"
+#include "config/Config.h"
+#include "graphics/Display.h"
+#include "graphics/Pictures.h"
+#include "map/Field.h"
+#include "graphics/FieldPainter.h"
 #include "platform/Window.h"
-#include "play/Game.h"
 #include "support/Bmp.h"
 #include "support/GameData.h"
 #include "support/HeadlessWindow.h"
@@ -20,9 +22,11 @@ using testing::IsEmpty;
 using testsupport::TempAppFolder;
 namespace colours = testsupport::colours;
 
-constexpr uint32_t kScreen = 0x123456;    // the destination before drawing
-constexpr uint32_t kWallTop = 0xA0A0F0;   // upper half of the two-square wall picture
-constexpr uint32_t kBlockFoot = 0xF0A0A0; // lower half of the block picture, which reaches down
+constexpr uint32_t kScreen = 0x123456;     // the destination before drawing
+constexpr uint32_t kWallTop = 0xA0A0F0;    // upper half of the two-square wall picture
+constexpr uint32_t kBlockFoot = 0xF0A0A0;  // lower half of the block picture, which reaches down
+constexpr uint32_t kWideLeft = 0x30C030;   // left half of a picture two squares wide
+constexpr uint32_t kWideRight = 0xC03030;  // and its right half
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
 {
@@ -44,75 +48,74 @@ std::string TwoSquarePicture(uint32_t upper, uint32_t lower)
     return testsupport::MakeBmp24(40, 80, [=](int32_t, int32_t y) { return y < 40 ? upper : lower; });
 }
 
-// Square (row, column) of the field: the pixel at its middle.
-struct Square {
-    int32_t row;
-    int32_t column;
-};
-
 class MapDrawTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        RenewConfig();
-        RenewGame();
         testsupport::WriteGameData(m_folder);
         m_folder.Write("Config.xml", ConfigWithTallPictures());
         m_folder.Write("Image/wall.bmp", TwoSquarePicture(kWallTop, colours::Wall));
         m_folder.Write("Image/block.bmp", TwoSquarePicture(colours::Block, kBlockFoot));
         m_headless.emplace();
         ASSERT_NE(m_headless->Get(), nullptr);
-        TheGame().m_hWnd = m_headless->Get();
-        ASSERT_TRUE(TheGame().DDraw_Init());
-        m_screen = TheGame().m_lpddsback.Get();
-        TheGame().DDraw_FillSurface(m_screen, kScreen, nullptr);
+        ASSERT_TRUE(m_display.Init(m_headless->Get(), 800, 600));
+        m_screen = m_display.Back();
+        m_display.Fill(kScreen);
     }
 
     void TearDown() override
     {
-        Map().FreeCellSurface();
-        TheGame().DDraw_Free();
+        m_pictures.Free();
+        m_display.Free();
         m_headless.reset();
-        RenewGame();
-        RenewConfig();
     }
-
-    static GameMap& Map() { return TheGame().m_GameMap; }
 
     bool LoadCells()
     {
-        TheConfig().Init();
-        return Map().LoadCellSurface();
+        m_config = LoadConfig(m_folder.Path());
+        return m_pictures.LoadCells(m_config, m_display);
     }
+
+    // Where the catalogue holds the kind with the index.
+    size_t KindOf(int32_t index) const
+    {
+        const CellRule* rule = m_config.play.cells.Find(index);
+        EXPECT_NE(rule, nullptr) << index;
+        return rule == nullptr ? 0 : static_cast<size_t>(rule - m_config.play.cells.cells.data());
+    }
+    CellLook& LookOf(int32_t index) { return m_config.looks[KindOf(index)]; }
+    const platform::Surface* PictureOf(int32_t index) const { return m_pictures.Cells()[KindOf(index)].surface.Get(); }
+
+    bool Draw() { return DrawField(m_field, m_config, m_pictures, m_display); }
 
     uint32_t PixelAt(int32_t x, int32_t y) const { return m_screen->PixelAt(x, y); }
     uint32_t Middle(Square square) const { return PixelAt(40 + square.column * 40 + 20, 40 + square.row * 40 + 20); }
 
     TempAppFolder m_folder;
     std::optional<testsupport::HeadlessWindow> m_headless;
+    Display m_display;
+    Config m_config;
+    Pictures m_pictures;
+    Field m_field;
     platform::Surface* m_screen = nullptr;  // the back buffer
 };
 
-TEST_F(MapDrawTest, LoadCellSurfaceCopiesEveryPictureAndCountsTheItems)
+TEST_F(MapDrawTest, LoadCellsCopiesEveryPictureAndCountsTheItems)
 {
     ASSERT_TRUE(LoadCells());
-    EXPECT_EQ(Map().m_nEatableCount, 3);
-    ASSERT_EQ(Map().m_vtBitmap.size(), 5u);
-    const CellType* wall = Map().FindCellType(1);
-    ASSERT_NE(wall, nullptr);
-    ASSERT_TRUE(wall->lpddsCell);
-    EXPECT_EQ(wall->lpddsCell->Width(), 40);
-    EXPECT_EQ(wall->lpddsCell->Height(), 80);
-    EXPECT_EQ(wall->lpddsCell->PixelAt(7, 39), kWallTop);
-    EXPECT_EQ(wall->lpddsCell->PixelAt(7, 40), colours::Wall);
-    EXPECT_EQ(Map().FindCellType(102)->lpddsCell->PixelAt(39, 39), colours::BiggerPower);
+    EXPECT_EQ(m_config.play.cells.eatableCount, 3);
+    ASSERT_EQ(m_pictures.Cells().size(), 5u);
+    const platform::Surface* wall = PictureOf(1);
+    ASSERT_TRUE(wall);
+    EXPECT_EQ(wall->Width(), 40);
+    EXPECT_EQ(wall->Height(), 80);
+    EXPECT_EQ(wall->PixelAt(7, 39), kWallTop);
+    EXPECT_EQ(wall->PixelAt(7, 40), colours::Wall);
+    EXPECT_EQ(PictureOf(102)->PixelAt(39, 39), colours::BiggerPower);
     EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
 
-    EXPECT_TRUE(Map().FreeCellSurface());
-    for (const CellType& cell : Map().m_vtBitmap) {
-        EXPECT_FALSE(cell.lpddsCell);
-        EXPECT_FALSE(cell.Bitmap);
-    }
+    m_pictures.Free();
+    EXPECT_TRUE(m_pictures.Cells().empty());
 }
 
 TEST_F(MapDrawTest, APictureOfAnotherBitCountGetsASurfaceButNoPixels)
@@ -120,50 +123,51 @@ TEST_F(MapDrawTest, APictureOfAnotherBitCountGetsASurfaceButNoPixels)
     const auto whiteOne = [](uint32_t entry) { return entry == 1 ? 0xFFFFFFu : 0u; };
     m_folder.Write("Image/wall.bmp", testsupport::MakeBmp8(40, 40, whiteOne));
     ASSERT_TRUE(LoadCells()) << testing::PrintToString(m_folder.LogMessages());
-    const CellType* wall = Map().FindCellType(1);
-    ASSERT_EQ(wall->Bitmap->m_nBitCount, 8);
-    ASSERT_TRUE(wall->lpddsCell);
-    EXPECT_EQ(wall->lpddsCell->PixelAt(20, 20), 0u);
+    const Pictures::Cell& wall = m_pictures.Cells()[KindOf(1)];
+    ASSERT_EQ(wall.bitmap->m_nBitCount, 8);
+    ASSERT_TRUE(wall.surface);
+    EXPECT_EQ(wall.surface->PixelAt(20, 20), 0u);
     EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
 }
 
-TEST_F(MapDrawTest, LoadCellSurfaceFailures)
+TEST_F(MapDrawTest, LoadCellsFailures)
 {
     m_folder.Write("Config.xml", "<Config><Map/></Config>");
     EXPECT_FALSE(LoadCells());
     EXPECT_THAT(m_folder.LogMessages(), ElementsAre("GetMapCellInfo error"));
 
-    RenewConfig();
-    Map().m_vtBitmap.clear();
+    m_pictures.Free();
     m_folder.ClearLog();
     m_folder.Write("Config.xml", ConfigWithTallPictures());
     m_folder.Write("Image/block.bmp", "");  // a picture that cannot be read has no size for a surface
     EXPECT_FALSE(LoadCells());
     EXPECT_THAT(m_folder.LogMessages(), ElementsAre("Load_Bitmap_File error\xA3\xBA" "block.bmp", "Create Cell Surface error"));
-    EXPECT_TRUE(Map().FindCellType(1)->lpddsCell);  // the surfaces made so far stay for FreeCellSurface
+    EXPECT_TRUE(PictureOf(1));  // the surfaces made so far stay until the pictures are freed
 }
 
-TEST_F(MapDrawTest, FindCellTypeTakesTheFirstEntryOfAnIndexAndLogsAMissingOne)
+TEST_F(MapDrawTest, ASquareTakesTheFirstKindOfItsIndexAndAMissingOneIsLogged)
 {
-    Map().m_vtBitmap.resize(3);
-    Map().m_vtBitmap[0].Index = 4;
-    Map().m_vtBitmap[1].Index = -3;
-    Map().m_vtBitmap[2].Index = -3;
-    EXPECT_EQ(Map().FindCellType(-3), &Map().m_vtBitmap[1]);
-    EXPECT_EQ(Map().FindCellType(-2), nullptr);
-    EXPECT_THAT(m_folder.LogMessages(), ElementsAre("not find target cell type-2"));
+    ASSERT_TRUE(LoadCells());
+    m_config.play.cells.cells[3].index = -3;  // the item "morebomb"
+    m_config.play.cells.cells[4].index = -3;  // the item "biggerpower"
+    m_field.At({ 2, 2 }) = -3;
+    m_field.At({ 2, 3 }) = -2;
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(Middle({ 2, 2 }), colours::MoreBomb);
+    EXPECT_EQ(Middle({ 2, 3 }), colours::Background);
+    EXPECT_THAT(m_folder.LogMessages(), ElementsAre("not find target cell type-2", "nCellIndex>m_vtBitmap size"));
 }
 
 TEST_F(MapDrawTest, DrawsRowByRowSoThatTallPicturesLieOverTheSquaresAbove)
 {
     ASSERT_TRUE(LoadCells());
-    Map().m_nBackgroundIndex = 0;
-    Map().m_ppGrid[0][3] = 1;   // wall in the top row: its picture reaches y 0
-    Map().m_ppGrid[1][3] = 1;   // the wall below lies over the first wall's foot
-    Map().m_ppGrid[5][7] = 2;   // the block's lower half is covered by the background of (6, 7)
-    Map().m_ppGrid[12][7] = 2;  // ... except below the last row
-    Map().m_ppGrid[9][9] = 101;
-    ASSERT_TRUE(Map().DrawMap(m_screen));
+    m_field.background = 0;
+    m_field.At({ 0, 3 }) = 1;    // wall in the top row: its picture reaches y 0
+    m_field.At({ 1, 3 }) = 1;    // the wall below lies over the first wall's foot
+    m_field.At({ 5, 7 }) = 2;    // the block's lower half is covered by the background of (6, 7)
+    m_field.At({ 12, 7 }) = 2;   // ... except below the last row
+    m_field.At({ 9, 9 }) = 101;
+    ASSERT_TRUE(Draw());
 
     const int32_t wallX = 40 + 3 * 40 + 20;
     EXPECT_EQ(PixelAt(wallX, 0), kWallTop);
@@ -183,8 +187,33 @@ TEST_F(MapDrawTest, DrawsRowByRowSoThatTallPicturesLieOverTheSquaresAbove)
     EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
 }
 
+// LeftCells reaches to the left: a picture two squares wide covers its own square and the one before it.
+TEST_F(MapDrawTest, ACellTwoSquaresWideWithLeftCellsOneCoversItsSquareAndTheOneToItsLeft)
+{
+    m_folder.Write("Config.xml", Replaced(ConfigWithTallPictures(),
+                                          "Index=\"2\" RowCells=\"1\" ColumnCells=\"1\" LeftCells=\"0\" TopCells=\"0\"",
+                                          "Index=\"2\" RowCells=\"1\" ColumnCells=\"2\" LeftCells=\"1\" TopCells=\"0\""));
+    m_folder.Write("Image/block.bmp", testsupport::MakeBmp24(80, 40, [](int32_t x, int32_t) {
+        return x < 40 ? kWideLeft : kWideRight;
+    }));
+    ASSERT_TRUE(LoadCells());
+    ASSERT_EQ(LookOf(2).leftCells, 1);
+    m_field.At({ 6, 7 }) = 2;
+    ASSERT_TRUE(Draw());
+
+    EXPECT_EQ(Middle({ 6, 5 }), colours::Background);
+    EXPECT_EQ(Middle({ 6, 6 }), kWideLeft);
+    EXPECT_EQ(Middle({ 6, 7 }), kWideRight);
+    EXPECT_EQ(Middle({ 6, 8 }), colours::Background);
+    EXPECT_EQ(PixelAt(40 + 6 * 40, 40 + 6 * 40 + 20), kWideLeft);  // its left edge on the left square's
+    EXPECT_EQ(PixelAt(40 + 8 * 40 - 1, 40 + 6 * 40 + 20), kWideRight);
+    EXPECT_EQ(Middle({ 5, 6 }), colours::Background);
+    EXPECT_EQ(Middle({ 7, 7 }), colours::Background);
+    EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
+}
+
 // A cell whose LeftCells or TopCells puts it beyond any screen is drawn where the numbers say, so
-// that none of it shows, and the rest of the map is drawn as always.
+// that none of it shows, and the rest of the field is drawn as always.
 TEST_F(MapDrawTest, CellsReachingFarBeyondTheScreenShowNothing)
 {
     const struct {
@@ -193,14 +222,14 @@ TEST_F(MapDrawTest, CellsReachingFarBeyondTheScreenShowNothing)
     } cases[] = { { INT_MAX, 0 }, { INT_MIN, 0 }, { 0, INT_MAX }, { 0, INT_MIN }, { INT_MIN, INT_MIN },
                   { -536870904, 0 } };  // 536870912 squares to the right: 5 * 2^32 pixels, x 0 in 32 bits
     ASSERT_TRUE(LoadCells());
-    Map().m_nBackgroundIndex = 0;
-    Map().m_ppGrid[6][7] = 1;
+    m_field.background = 0;
+    m_field.At({ 6, 7 }) = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.leftCells << ", " << c.topCells);
-        Map().FindCellType(1)->LeftCells = c.leftCells;
-        Map().FindCellType(1)->TopCells = c.topCells;
-        TheGame().DDraw_FillSurface(m_screen, kScreen, nullptr);
-        ASSERT_TRUE(Map().DrawMap(m_screen));
+        LookOf(1).leftCells = c.leftCells;
+        LookOf(1).topCells = c.topCells;
+        m_display.Fill(kScreen);
+        ASSERT_TRUE(Draw());
         int wallPixels = 0;
         for (int32_t y = 0; y < 600; ++y)
             for (int32_t x = 0; x < 800; ++x)
@@ -215,11 +244,11 @@ TEST_F(MapDrawTest, CellsReachingFarBeyondTheScreenShowNothing)
 TEST_F(MapDrawTest, ASquareMissingFromTheCatalogueShowsTheBackgroundAndLogsEveryFrame)
 {
     ASSERT_TRUE(LoadCells());
-    Map().m_nBackgroundIndex = 0;
-    Map().m_ppGrid[4][5] = 77;
-    Map().m_ppGrid[4][6] = 2;
-    ASSERT_TRUE(Map().DrawMap(m_screen));
-    ASSERT_TRUE(Map().DrawMap(m_screen));
+    m_field.background = 0;
+    m_field.At({ 4, 5 }) = 77;
+    m_field.At({ 4, 6 }) = 2;
+    ASSERT_TRUE(Draw());
+    ASSERT_TRUE(Draw());
 
     EXPECT_EQ(Middle({ 4, 5 }), colours::Background);
     EXPECT_EQ(Middle({ 4, 6 }), colours::Block);
@@ -230,9 +259,9 @@ TEST_F(MapDrawTest, ASquareMissingFromTheCatalogueShowsTheBackgroundAndLogsEvery
 TEST_F(MapDrawTest, ABackgroundMissingFromTheCatalogueDrawsNothing)
 {
     ASSERT_TRUE(LoadCells());
-    Map().m_nBackgroundIndex = 55;
-    Map().m_ppGrid[0][0] = 2;
-    EXPECT_FALSE(Map().DrawMap(m_screen));
+    m_field.background = 55;
+    m_field.At({ 0, 0 }) = 2;
+    EXPECT_FALSE(Draw());
 
     EXPECT_EQ(Middle({ 0, 0 }), kScreen);
     EXPECT_EQ(Middle({ 6, 7 }), kScreen);

@@ -3,8 +3,14 @@
 
 #include <optional>
 
-#include "map/GameMap.h"
+#include "map/Field.h"
+#include "map/MapFolder.h"
+#include "map/MapText.h"
+#include "platform/Window.h"
+#include "shell/Session.h"
 #include "support/Fifo.h"
+#include "support/GameData.h"
+#include "support/HeadlessWindow.h"
 #include "support/TempAppFolder.h"
 
 namespace {
@@ -62,6 +68,23 @@ Grid With(std::vector<std::pair<int, std::vector<int32_t>>> rows)
     return grid;
 }
 
+Field FieldBefore()
+{
+    Field field;
+    field.cells.fill(kBefore);
+    field.background = kBackgroundBefore;
+    return field;
+}
+
+Grid GridOf(const Field& field)
+{
+    Grid grid(Field::kRows, std::vector<int32_t>(Field::kColumns));
+    for (int32_t row = 0; row < Field::kRows; ++row)
+        for (int32_t column = 0; column < Field::kColumns; ++column)
+            grid[row][column] = field.At(Square{ row, column });
+    return grid;
+}
+
 struct LoadCase {
     const char* name;
     std::optional<std::string> file;  // none: no file at all
@@ -73,6 +96,24 @@ struct LoadCase {
 void PrintTo(const LoadCase& c, std::ostream* out)
 {
     *out << c.name;
+}
+
+// Every row the same first values.
+std::vector<std::pair<int, std::vector<int32_t>>> EveryRow(const std::vector<int32_t>& values)
+{
+    std::vector<std::pair<int, std::vector<int32_t>>> rows;
+    for (int row = 0; row < 13; ++row)
+        rows.push_back({ row, values });
+    return rows;
+}
+
+// 199 characters on every line, then CR LF.
+std::string LongestLines()
+{
+    std::string text = std::string(198, ' ') + "3\r\n";
+    for (int row = 0; row < 13; ++row)
+        text += std::string(194, ' ') + "12345\r\n";
+    return text;
 }
 
 std::vector<LoadCase> LoadCases()
@@ -100,29 +141,32 @@ std::vector<LoadCase> LoadCases()
           With({ { 0, { 123 } } }) },
         { "LongFirstLineLeavesTheGrid", std::string(210, '1') + "\n" + NumberedRow(0) + "\n", true, 0, GridBefore() },
         { "EmptyFile", "", true, 0, GridBefore() },
+        // every line at its longest, with CR LF: the whole of it is read
+        { "LongestLinesWithCrLf", LongestLines(), true, 3, With(EveryRow({ 12345 })) },
         { "MissingFile", std::nullopt, false, kBackgroundBefore, GridBefore() },
     };
 }
 
 class MapLoaderTest : public testing::TestWithParam<LoadCase> {};
 
+// A map file as a new game reads it: the folder hands out its first bytes, and the text fills the field.
 TEST_P(MapLoaderTest, Loads)
 {
     const LoadCase& c = GetParam();
     TempAppFolder folder;
+    folder.MakeFolder("map");
     if (c.file)
         folder.Write("map/test.map", *c.file);
-    GameMap map;
-    map.m_ppGrid = GridBefore();
-    map.m_nBackgroundIndex = kBackgroundBefore;
+    Field field = FieldBefore();
 
-    EXPECT_EQ(map.LoadMap(folder.PathOf("map/test.map")), c.loaded);
-    EXPECT_EQ(map.m_nBackgroundIndex, c.background);
-    EXPECT_EQ(map.m_ppGrid, c.grid);
-    if (c.loaded)
-        EXPECT_THAT(folder.LogMessages(), IsEmpty());
-    else
-        EXPECT_THAT(folder.LogMessages(), ElementsAre("Load map file error"));
+    MapFolder maps(folder.PathOf("map"));
+    const std::optional<std::string> text = maps.Read("test.map");
+    EXPECT_EQ(text.has_value(), c.loaded);
+    if (text)
+        ReadMapText(*text, field);
+    EXPECT_EQ(field.background, c.background);
+    EXPECT_EQ(GridOf(field), c.grid);
+    EXPECT_FALSE(folder.Exists("gamelog.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MapLoaderTest, testing::ValuesIn(LoadCases()),
@@ -132,34 +176,36 @@ TEST(MapLoader, AFolderIsNoMapFile)
 {
     TempAppFolder folder;
     folder.MakeFolder("map/folder.map");
-    GameMap map;
-    EXPECT_FALSE(map.LoadMap(folder.PathOf("map/folder.map")));
-    EXPECT_THAT(folder.LogMessages(), ElementsAre("Load map file error"));
+    EXPECT_EQ(MapFolder(folder.PathOf("map")).Read("folder.map"), std::nullopt);
 }
 
+// The game lists a pipe as a map file, cannot read it, and says so without waiting for a writer.
 TEST(MapLoader, ANamedPipeIsAMapThatCannotBeOpened)
 {
     TempAppFolder folder;
+    testsupport::WriteGameData(folder, {}, "");
     folder.MakeFolder("map");
     const testsupport::WatchedFifo pipe(folder.PathOf("map/pipe.map"));
-    GameMap map;
-    EXPECT_FALSE(map.LoadMap(folder.PathOf("map/pipe.map")));
-    EXPECT_THAT(folder.LogMessages(), ElementsAre("Load map file error"));
+    EXPECT_EQ(MapFolder(folder.PathOf("map")).List(), std::vector<std::string>{ "pipe.map" });
+    EXPECT_EQ(MapFolder(folder.PathOf("map")).Read("pipe.map"), std::nullopt);
+
+    const testsupport::HeadlessWindow headless;
+    ASSERT_NE(headless.Get(), nullptr);
+    Session session(headless.Get(), 800, 600, LoadConfig(folder.Path()), std::string{});
+    EXPECT_FALSE(session.Init());
+    EXPECT_THAT(folder.LogMessages(), ElementsAre("Load map file error", "LoadMap error", "GameStatus Init error"));
     EXPECT_FALSE(pipe.ReaderWaited());
 }
 
-TEST(MapLoader, AFreshGridIsClearedAndKeepsItsSize)
+TEST(MapLoader, AFreshFieldIsClearedAndKeepsItsSize)
 {
-    TempAppFolder folder;
-    folder.Write("map/test.map", "3\n1-2-3-4-5-6-7-8-9-10-11-12-13-14-15-16-17\n");
-    GameMap map;
-    EXPECT_EQ(map.m_ppGrid, Grid(13, std::vector<int32_t>(15, 0)));
-    ASSERT_TRUE(map.LoadMap(folder.PathOf("map/test.map")));
-    ASSERT_EQ(map.m_ppGrid.size(), 13u);
-    for (const auto& row : map.m_ppGrid)
-        EXPECT_EQ(row.size(), 15u);
-    EXPECT_EQ(map.m_ppGrid[0][14], 15);
-    EXPECT_EQ(map.m_ppGrid[1][0], 0);
+    Field field;
+    EXPECT_EQ(GridOf(field), Grid(13, std::vector<int32_t>(15, 0)));
+    EXPECT_EQ(field.background, 0);
+    ReadMapText("3\n1-2-3-4-5-6-7-8-9-10-11-12-13-14-15-16-17\n", field);
+    EXPECT_EQ(field.At({ 0, 14 }), 15);
+    EXPECT_EQ(field.At({ 1, 0 }), 0);
+    EXPECT_EQ(field.background, 3);
 }
 
 }  // namespace

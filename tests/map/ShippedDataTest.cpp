@@ -7,10 +7,11 @@
 #include <functional>
 #include <set>
 
-#include "config/GameConfig.h"
+#include "config/Config.h"
 #include "graphics/Dib.h"
-#include "map/GameMap.h"
-#include "platform/XmlDocument.h"
+#include "map/Field.h"
+#include "map/MapFolder.h"
+#include "map/MapText.h"
 #include "support/TempAppFolder.h"
 
 // The data the game ships with, as the build stages it next to the executable.
@@ -31,90 +32,92 @@ protected:
         fs::copy(kData / "Config.xml", m_folder.PathOf("Config.xml"));
         fs::copy(kData / "map", m_folder.PathOf("map"), fs::copy_options::recursive);
         fs::copy(kData / "Image", m_folder.PathOf("Image"), fs::copy_options::recursive);
-        RenewConfig();
-        ASSERT_TRUE(TheConfig().Init());
-        ASSERT_TRUE(TheConfig().GetMapCellInfo(m_catalogue, m_eatable));
+        m_config = LoadConfig(m_folder.Path());
+        ASSERT_TRUE(m_config.hasDocument);
+        ASSERT_TRUE(m_config.cellsRead);
+        ASSERT_EQ(m_config.looks.size(), m_config.play.cells.cells.size());
     }
-    void TearDown() override { RenewConfig(); }
 
-    const CellType* Find(int32_t index) const
+    const std::vector<CellRule>& Catalogue() const { return m_config.play.cells.cells; }
+    const CellRule* Find(int32_t index) const { return m_config.play.cells.Find(index); }
+    const CellLook& LookOf(const CellRule& cell) const { return m_config.looks[static_cast<size_t>(&cell - Catalogue().data())]; }
+
+    // The picture of an entry as the game loads it from Image/.
+    void LoadPicture(const CellRule& cell, Dib& dib) const
     {
-        const auto found = std::find_if(m_catalogue.begin(), m_catalogue.end(), [index](const CellType& cell) { return cell.Index == index; });
-        return found == m_catalogue.end() ? nullptr : &*found;
+        ASSERT_TRUE(dib.Load_Bitmap_File(m_folder.PathOf("Image/" + LookOf(cell).picture))) << cell.index;
     }
 
     TempAppFolder m_folder;
-    std::vector<CellType> m_catalogue;
-    int32_t m_eatable = 0;
+    Config m_config;
 };
 
 TEST_F(ShippedDataTest, CatalogueHasTheBackgroundTheWallTheBlockAndTheTwoItems)
 {
-    ASSERT_EQ(m_catalogue.size(), 5u);
-    const CellType* background = Find(0);
+    ASSERT_EQ(Catalogue().size(), 5u);
+    const CellRule* background = Find(0);
     ASSERT_NE(background, nullptr);
-    EXPECT_TRUE(background->CanPass);
-    EXPECT_FALSE(background->CanDestroy);
-    EXPECT_TRUE(background->CanEat);
-    EXPECT_EQ(background->EquipType, EquipNothing);
+    EXPECT_TRUE(background->passable);
+    EXPECT_FALSE(background->destructible);
+    EXPECT_TRUE(background->eatable);
+    EXPECT_EQ(background->item, Item::None);
     // a broken block becomes background, 101 or 102: the item indexes follow the eatable count
-    EXPECT_EQ(m_eatable, 3);
+    EXPECT_EQ(m_config.play.cells.eatableCount, 3);
     for (int32_t index : { 101, 102 }) {
-        const CellType* item = Find(index);
+        const CellRule* item = Find(index);
         ASSERT_NE(item, nullptr) << index;
-        EXPECT_TRUE(item->CanPass && item->CanEat && !item->CanDestroy) << index;
+        EXPECT_TRUE(item->passable && item->eatable && !item->destructible) << index;
     }
-    EXPECT_EQ(Find(101)->EquipType, EquipMoreBomb);
-    EXPECT_EQ(Find(102)->EquipType, EquipBiggerPower);
-    const auto wall = std::find_if(m_catalogue.begin(), m_catalogue.end(), [](const CellType& cell) { return !cell.CanPass && !cell.CanDestroy; });
-    ASSERT_NE(wall, m_catalogue.end());
-    EXPECT_EQ(wall->TopCells, 1);
-    EXPECT_EQ(wall->Bitmap->m_nHeight, 80);
-    const auto block = std::find_if(m_catalogue.begin(), m_catalogue.end(), [](const CellType& cell) { return !cell.CanPass && cell.CanDestroy; });
-    ASSERT_NE(block, m_catalogue.end());
+    EXPECT_EQ(Find(101)->item, Item::MoreBombs);
+    EXPECT_EQ(Find(102)->item, Item::BiggerBlast);
+    const auto wall = std::find_if(Catalogue().begin(), Catalogue().end(), [](const CellRule& cell) { return !cell.passable && !cell.destructible; });
+    ASSERT_NE(wall, Catalogue().end());
+    EXPECT_EQ(LookOf(*wall).topCells, 1);
+    Dib wallPicture;
+    LoadPicture(*wall, wallPicture);
+    EXPECT_EQ(wallPicture.m_nHeight, 80);
+    const auto block = std::find_if(Catalogue().begin(), Catalogue().end(), [](const CellRule& cell) { return !cell.passable && cell.destructible; });
+    ASSERT_NE(block, Catalogue().end());
 }
 
 // Every picture that Config.xml names exists, is a 24-bit BMP and has the size its use needs.
 TEST_F(ShippedDataTest, EveryPictureLoadsWith24Bits)
 {
-    for (const CellType& cell : m_catalogue) {
-        EXPECT_EQ(cell.Bitmap->m_nBitCount, 24) << cell.Index;
-        EXPECT_EQ(cell.Bitmap->m_nWidth, 40 * (1 + cell.LeftCells)) << cell.Index;
-        EXPECT_EQ(cell.Bitmap->m_nHeight, 40 * (1 + cell.TopCells)) << cell.Index;
+    for (const CellRule& cell : Catalogue()) {
+        Dib dib;
+        LoadPicture(cell, dib);
+        EXPECT_EQ(dib.m_nBitCount, 24) << cell.index;
+        EXPECT_EQ(dib.m_nWidth, 40 * (1 + LookOf(cell).leftCells)) << cell.index;
+        EXPECT_EQ(dib.m_nHeight, 40 * (1 + LookOf(cell).topCells)) << cell.index;
     }
-    platform::XmlDocument document;
-    ASSERT_TRUE(document.Load(m_folder.PathOf("Config.xml")));
     struct Named {
-        std::string element;
-        std::string attribute;
+        const PictureName* name;
         int32_t width;
         int32_t height;
     };
-    std::vector<Named> pictures { { "Config//ControlPanel", "@Bitmap", 160, 600 } };
-    for (const char* bomb : { "Start", "Act", "MStop", "RStop", "CStop" })
-        pictures.push_back({ std::string("Config//Bombs//") + bomb, "@Bitmap", 40, 80 });
-    for (const char* set : { "Red", "Green" })
-        for (const char* picture : { "@Up1", "@Up2", "@Down1", "@Down2", "@Left1", "@Left2", "@Right1", "@Right2" })
-            pictures.push_back({ std::string("Config//Players//") + set, picture, 40, 80 });
+    std::vector<Named> pictures { { &m_config.panel, 160, 600 } };
+    for (const PictureName& bomb : m_config.bombs)
+        pictures.push_back({ &bomb, 40, 80 });
+    for (const auto& set : m_config.players)
+        for (const PictureName& picture : set)
+            pictures.push_back({ &picture, 40, 80 });
     std::set<std::string> files;
     for (const Named& named : pictures) {
-        const platform::XmlNode element = document.SelectSingleNode(named.element);
-        ASSERT_TRUE(element) << named.element;
-        const platform::XmlNode attribute = element.SelectSingleNode(named.attribute);
-        ASSERT_TRUE(attribute) << named.element << " " << named.attribute;
-        files.insert(attribute.Text());
+        ASSERT_TRUE(named.name->Found()) << named.name->missingLine;
+        const std::string& file = named.name->file;
+        files.insert(file);
         Dib dib;
-        ASSERT_TRUE(dib.Load_Bitmap_File(m_folder.PathOf("Image/" + attribute.Text()))) << attribute.Text();
-        EXPECT_EQ(dib.m_nBitCount, 24) << attribute.Text();
-        EXPECT_EQ(dib.m_nWidth, named.width) << attribute.Text();
-        EXPECT_EQ(dib.m_nHeight, named.height) << attribute.Text();
+        ASSERT_TRUE(dib.Load_Bitmap_File(m_folder.PathOf("Image/" + file))) << file;
+        EXPECT_EQ(dib.m_nBitCount, 24) << file;
+        EXPECT_EQ(dib.m_nWidth, named.width) << file;
+        EXPECT_EQ(dib.m_nHeight, named.height) << file;
     }
     EXPECT_EQ(files.size(), pictures.size()) << "every picture has a file of its own";
     EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
 }
 
 // The squares a character can walk to from the start square, over passable squares only.
-std::set<std::pair<int, int>> Reachable(const GameMap& map, std::pair<int, int> start, const std::function<bool(int32_t)>& passable)
+std::set<std::pair<int, int>> Reachable(const Field& map, std::pair<int, int> start, const std::function<bool(int32_t)>& passable)
 {
     std::vector<std::pair<int, int>> open { start };
     std::set<std::pair<int, int>> seen(open.begin(), open.end());
@@ -124,7 +127,7 @@ std::set<std::pair<int, int>> Reachable(const GameMap& map, std::pair<int, int> 
         for (const auto& [dr, dc] : { std::pair { 1, 0 }, std::pair { -1, 0 }, std::pair { 0, 1 }, std::pair { 0, -1 } }) {
             const int r = row + dr;
             const int c = column + dc;
-            if (r >= 0 && r < 13 && c >= 0 && c < 15 && passable(map.m_ppGrid[r][c]) && seen.insert({ r, c }).second)
+            if (r >= 0 && r < 13 && c >= 0 && c < 15 && passable(map.At(Square{ r, c })) && seen.insert({ r, c }).second)
                 open.push_back({ r, c });
         }
     }
@@ -148,35 +151,41 @@ std::string StartsClaim(const fs::path& path)
 TEST_F(ShippedDataTest, EveryMapIsPlayable)
 {
     const auto passable = [this](int32_t index) {
-        const CellType* cell = Find(index);
-        return cell && cell->CanPass;
+        const CellRule* cell = Find(index);
+        return cell && cell->passable;
     };
     int maps = 0;
     int openMaps = 0;
+    MapFolder shelf(m_folder.PathOf("map"));
+    const std::optional<std::vector<std::string>> names = shelf.List();
+    ASSERT_TRUE(names) << "the game refuses a map folder that holds a folder";
+    std::set<std::string> listed(names->begin(), names->end());
     for (const fs::directory_entry& entry : fs::directory_iterator(m_folder.PathOf("map"))) {
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
         ASSERT_FALSE(entry.is_directory()) << "the game refuses a map folder that holds a folder";
         ASSERT_NE(name.front(), '.') << "the game skips names that begin with a dot";
         ++maps;
-        GameMap map;
-        for (auto& row : map.m_ppGrid)
-            std::fill(row.begin(), row.end(), -1);
-        ASSERT_TRUE(map.LoadMap(entry.path().string()));
-        EXPECT_NE(Find(map.m_nBackgroundIndex), nullptr);
+        EXPECT_EQ(listed.count(name), 1u) << "the game lists it";
+        Field map;
+        map.cells.fill(-1);
+        const std::optional<std::string> text = shelf.Read(name);
+        ASSERT_TRUE(text);
+        ReadMapText(*text, map);
+        EXPECT_NE(Find(map.background), nullptr);
         int crates = 0;
         for (int32_t row = 0; row < 13; ++row) {
             for (int32_t column = 0; column < 15; ++column) {
-                const CellType* cell = Find(map.m_ppGrid[row][column]);
+                const CellRule* cell = Find(map.At(Square{ row, column }));
                 EXPECT_NE(cell, nullptr) << "square " << row << "," << column;
-                crates += cell && cell->CanDestroy ? 1 : 0;
+                crates += cell && cell->destructible ? 1 : 0;
             }
         }
         EXPECT_GE(crates, 20) << "two players need something to break";
 
         for (const std::pair<int, int>& start : { std::pair { 12, 0 }, std::pair { 0, 0 } }) {
             const auto [startRow, startColumn] = start;
-            ASSERT_TRUE(passable(map.m_ppGrid[startRow][startColumn])) << "start " << startRow;
+            ASSERT_TRUE(passable(map.At(Square{ startRow, startColumn }))) << "start " << startRow;
             const auto reachable = Reachable(map, start, passable);
             const bool safe = std::any_of(reachable.begin(), reachable.end(), [&](const std::pair<int, int>& square) {
                 const bool inRow = square.first == startRow && std::abs(square.second - startColumn) <= 1;
@@ -192,6 +201,7 @@ TEST_F(ShippedDataTest, EveryMapIsPlayable)
         EXPECT_EQ(joined, claim == "starts: open");
         openMaps += joined ? 1 : 0;
     }
+    EXPECT_EQ(listed.size(), static_cast<size_t>(maps));
     EXPECT_GE(maps, 5);
     EXPECT_GE(openMaps, 4) << "the computer opponent gives chase at once on most maps";
     EXPECT_THAT(m_folder.LogMessages(), IsEmpty());

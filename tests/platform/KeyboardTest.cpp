@@ -78,3 +78,79 @@ TEST_F(RealKeyboard, WithoutTheWindowSystemNoKeyIsHeld)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+
+// Keys of the keyboard, as the game's new face reads them.
+class KeysOfTheKeyboard : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseScriptedKeyboard(nullptr);
+        ASSERT_TRUE(Startup()) << SDL_GetError();
+    }
+    void TearDown() override
+    {
+        SDL_ResetKeyboard();
+        Shutdown();
+    }
+
+    static void Hold(SDL_Scancode scancode, bool held)
+    {
+        const_cast<Uint8*>(SDL_GetKeyboardState(nullptr))[scancode] = held ? 1 : 0;
+    }
+};
+
+TEST_F(KeysOfTheKeyboard, EachKeyIsDownWhileItIsHeldAndNoOtherIs)
+{
+    const char* const names[] = { "Up", "Right Ctrl", "Space", "E", "F4", "Escape", "Keypad 4", "Left Alt", "Return" };
+    for (const char* held : names) {
+        SCOPED_TRACE(held);
+        const int key = KeyFromName(held);
+        Hold(static_cast<SDL_Scancode>(key), true);
+        for (const char* asked : names)
+            EXPECT_EQ(IsKeyDown(KeyFromName(asked)), asked == held) << asked;
+        Hold(static_cast<SDL_Scancode>(key), false);
+        EXPECT_FALSE(IsKeyDown(key));
+    }
+    EXPECT_FALSE(IsKeyDown(0));
+    EXPECT_FALSE(IsKeyDown(-1));
+    EXPECT_FALSE(IsKeyDown(SDL_NUM_SCANCODES));
+}
+
+TEST_F(KeysOfTheKeyboard, WithoutTheWindowSystemNoKeyIsDown)
+{
+    Hold(SDL_SCANCODE_SPACE, true);
+    ASSERT_TRUE(IsKeyDown(SDL_SCANCODE_SPACE));
+    Shutdown();
+    EXPECT_FALSE(IsKeyDown(SDL_SCANCODE_SPACE));
+    Hold(SDL_SCANCODE_SPACE, false);
+    ASSERT_TRUE(Startup());
+}
+
+// Enter pressed with Alt switches the window, so Enter is not down then; Alt stays a key of its own.
+TEST(ScriptedKeysOfTheKeyboard, EnterWithAltIsNotDown)
+{
+    ScriptedKeyboard keys;
+    UseScriptedKeyboard(&keys);
+    for (const SDL_Scancode enter : { SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER }) {
+        keys.PressKey(enter);
+        EXPECT_TRUE(IsKeyDown(enter));
+        for (const SDL_Scancode alt : { SDL_SCANCODE_LALT, SDL_SCANCODE_RALT }) {
+            keys.PressKey(alt);
+            EXPECT_FALSE(IsKeyDown(enter));
+            EXPECT_TRUE(IsKeyDown(alt));
+            keys.ReleaseKey(alt);
+        }
+        keys.ReleaseAll();
+        EXPECT_FALSE(IsKeyDown(enter));
+    }
+    // Virtual keys held by the script are not keys of the keyboard.
+    keys.Press(VK_SPACE);
+    EXPECT_FALSE(IsKeyDown(SDL_SCANCODE_SPACE));
+    UseScriptedKeyboard(nullptr);
+}
+
+}  // namespace

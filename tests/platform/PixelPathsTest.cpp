@@ -1,53 +1,69 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
-#include "platform/Device.h"
+#include "platform/Picture.h"
 #include "platform/PixelRows.h"
-#include "platform/Ref.h"
+#include "platform/Screen.h"
+#include "support/HeadlessWindow.h"
 
 namespace {
 
 using namespace platform;
 
 // A picture with black (key colour) pixels scattered through it, on runs of every length.
-Ref<Surface> Picture(int32_t width, int32_t height)
+std::unique_ptr<Picture> ScatteredPicture(int32_t width, int32_t height)
 {
-    Ref<Surface> picture(new Surface(nullptr, width, height));
+    std::unique_ptr<Picture> picture = MakePicture(width, height);
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             const bool key = (x * x + 3 * y) % 7 < 2;
             picture->Pixels()[y * width + x] = key ? 0 : 0x00010000u * static_cast<uint32_t>(y + 1) + static_cast<uint32_t>(x + 1);
         }
     }
-    EXPECT_EQ(picture->SetColorKey(DDCKEY_SRCBLT, 0, 0), DD_OK);
     return picture;
 }
 
+// The game's 800 by 600 screen.
+class PixelPathsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        headless.emplace();
+        ASSERT_NE(headless->Get(), nullptr);
+        ScreenProblem problem = ScreenProblem::None;
+        screen = Screen::Open(headless->Get(), 800, 600, 32, problem);
+        ASSERT_TRUE(screen);
+    }
+    void TearDown() override
+    {
+        UseWidePixelPaths(true);
+        screen.reset();
+        headless.reset();
+    }
+
+    // Every pixel of the back buffer different from its neighbours.
+    void Scramble()
+    {
+        for (int32_t i = 0; i < 800 * 600; ++i)
+            screen->Back().Pixels()[i] = static_cast<uint32_t>(i) * 2654435761u & 0x00FFFFFFu;
+    }
+
+    std::vector<uint32_t> BackPixels() const { return { screen->Back().Pixels(), screen->Back().Pixels() + 800 * 600 }; }
+
+    std::optional<testsupport::HeadlessWindow> headless;
+    std::unique_ptr<Screen> screen;
+};
+
 struct CopyCase {
-    int32_t width, height;  // of the picture, copied whole
+    int32_t width, height;  // of the picture, drawn whole
     int32_t x, y;           // where its top left corner goes on the 800 by 600 screen
     bool keyed;
 };
 
-// Each copy done once with the plain and once with the wide paths, onto the same busy screen.
-std::vector<uint32_t> CopyOntoScreen(const CopyCase& c, bool wide)
-{
-    UseWidePixelPaths(wide);
-    Ref<Surface> screen(new Surface(nullptr, 800, 600));
-    for (int32_t i = 0; i < 800 * 600; ++i)
-        screen->Pixels()[i] = static_cast<uint32_t>(i) * 2654435761u & 0x00FFFFFFu;
-    Ref<Clipper> clipper(new Clipper);
-    EXPECT_EQ(clipper->SetClipList({ { 0, 0, 800, 600 } }, 0), DD_OK);
-    EXPECT_EQ(screen->SetClipper(clipper.Get()), DD_OK);
-    Ref<Surface> picture = Picture(c.width, c.height);
-    const Rect dest { c.x, c.y, c.x + c.width, c.y + c.height };
-    EXPECT_EQ(screen->Blt(&dest, picture.Get(), nullptr, DDBLT_WAIT | (c.keyed ? DDBLT_KEYSRC : 0), nullptr), DD_OK);
-    UseWidePixelPaths(true);
-    return { screen->Pixels(), screen->Pixels() + 800 * 600 };
-}
-
-TEST(PixelPathsTest, WideAndPlainCopiesGiveTheSamePixels)
+TEST_F(PixelPathsTest, WideAndPlainCopiesGiveTheSamePixels)
 {
     if (!HasWidePixelPaths())
         GTEST_SKIP() << "this processor has no AVX2";
@@ -59,13 +75,19 @@ TEST(PixelPathsTest, WideAndPlainCopiesGiveTheSamePixels)
     };
     for (const CopyCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.x << "," << c.y);
-        const std::vector<uint32_t> plain = CopyOntoScreen(c, false);
-        const std::vector<uint32_t> wide = CopyOntoScreen(c, true);
-        EXPECT_EQ(plain, wide);
+        const std::unique_ptr<Picture> picture = ScatteredPicture(c.width, c.height);
+        std::vector<uint32_t> results[2];
+        for (const bool wide : { false, true }) {
+            UseWidePixelPaths(wide);
+            Scramble();
+            EXPECT_TRUE(screen->Draw(picture.get(), c.x, c.y, c.width, c.height, c.keyed));
+            results[wide] = BackPixels();
+        }
+        EXPECT_EQ(results[0], results[1]);
     }
 }
 
-TEST(PixelPathsTest, WideAndPlainRowScalingGiveTheSamePixels)
+TEST(RowScalingTest, WideAndPlainRowScalingGiveTheSamePixels)
 {
     if (!HasWidePixelPaths())
         GTEST_SKIP() << "this processor has no AVX2";
@@ -88,11 +110,7 @@ TEST(PixelPathsTest, WideAndPlainRowScalingGiveTheSamePixels)
     }
 }
 
-}  // namespace
-
-namespace {
-
-TEST(PixelPathsTest, WideAndPlainFillsGiveTheSamePixels)
+TEST_F(PixelPathsTest, WideAndPlainFillsGiveTheSamePixels)
 {
     if (!HasWidePixelPaths())
         GTEST_SKIP() << "this processor has no AVX2";
@@ -100,61 +118,29 @@ TEST(PixelPathsTest, WideAndPlainFillsGiveTheSamePixels)
         std::vector<uint32_t> results[2];
         for (const bool wide : { false, true }) {
             UseWidePixelPaths(wide);
-            Ref<Surface> screen(new Surface(nullptr, 800, 600));
-            Ref<Clipper> clipper(new Clipper);
-            EXPECT_EQ(clipper->SetClipList({ { 0, 0, 800, 600 } }, 0), DD_OK);
-            EXPECT_EQ(screen->SetClipper(clipper.Get()), DD_OK);
-            BltFx fx;
-            fx.size = kBltFxSize;
-            fx.fillColor = 0x00123456;
-            EXPECT_EQ(screen->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
-            results[wide] = { screen->Pixels(), screen->Pixels() + 800 * 600 };
+            Scramble();
+            screen->Fill(0x00123456, rect);
+            results[wide] = BackPixels();
         }
-        UseWidePixelPaths(true);
         EXPECT_EQ(results[0], results[1]) << rect.left << "," << rect.top;
     }
 }
 
-// A picture without a pixel of its key colour is copied as it is; once a key pixel is drawn into it,
-// however that happens, the key holds again.
-TEST(PixelPathsTest, KeyDrawnIntoAPictureLaterStillLeavesItsPixelOut)
+// A picture without a pixel of the key colour is copied as it is; once a key pixel is written into
+// it, the key holds again.
+TEST_F(PixelPathsTest, KeyDrawnIntoAPictureLaterStillLeavesItsPixelOut)
 {
-    const struct {
-        const char* how;
-        void (*draw)(Surface& picture);
-    } ways[] = {
-        { "through Pixels", [](Surface& picture) { picture.Pixels()[5] = 0; } },
-        { "through Lock", [](Surface& picture) {
-              SurfaceDesc desc;
-              desc.size = kSurfaceDescSize;
-              ASSERT_EQ(picture.Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-              static_cast<uint32_t*>(desc.surface)[5] = 0;
-              ASSERT_EQ(picture.Unlock(nullptr), DD_OK);
-          } },
-        { "by a fill", [](Surface& picture) {
-              BltFx fx;
-              fx.size = kBltFxSize;
-              const Rect pixel { 5, 0, 6, 1 };
-              ASSERT_EQ(picture.Blt(&pixel, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
-          } },
-        { "by a new key colour", [](Surface& picture) { ASSERT_EQ(picture.SetColorKey(DDCKEY_SRCBLT, 7, 7), DD_OK); } },
-    };
-    for (const auto& way : ways) {
-        SCOPED_TRACE(way.how);
-        Ref<Surface> picture(new Surface(nullptr, 8, 1));
-        for (uint32_t x = 0; x < 8; ++x)
-            picture->Pixels()[x] = x == 5 ? 7 : 0x00FFFFFF;
-        ASSERT_EQ(picture->SetColorKey(DDCKEY_SRCBLT, 0, 0), DD_OK);
-        Ref<Surface> screen(new Surface(nullptr, 8, 1));
-        ASSERT_EQ(screen->Blt(nullptr, picture.Get(), nullptr, DDBLT_KEYSRC, nullptr), DD_OK);
-        EXPECT_EQ(screen->PixelAt(5, 0), 7u);
-        way.draw(*picture.Get());
-        for (uint32_t x = 0; x < 8; ++x)
-            screen->Pixels()[x] = 0x00111111;
-        ASSERT_EQ(screen->Blt(nullptr, picture.Get(), nullptr, DDBLT_KEYSRC, nullptr), DD_OK);
-        EXPECT_EQ(screen->PixelAt(5, 0), 0x00111111u);
-        EXPECT_EQ(screen->PixelAt(4, 0), 0x00FFFFFFu);
-    }
+    std::unique_ptr<Picture> picture = MakePicture(8, 1);
+    for (uint32_t x = 0; x < 8; ++x)
+        picture->Pixels()[x] = x == 5 ? 7 : 0x00FFFFFF;
+    screen->Fill(0x00111111);
+    ASSERT_TRUE(screen->Draw(picture.get(), 0, 0, 8, 1, true));
+    EXPECT_EQ(screen->Back().PixelAt(5, 0), 7u);
+    picture->Pixels()[5] = 0;
+    screen->Fill(0x00111111);
+    ASSERT_TRUE(screen->Draw(picture.get(), 0, 0, 8, 1, true));
+    EXPECT_EQ(screen->Back().PixelAt(5, 0), 0x00111111u);
+    EXPECT_EQ(screen->Back().PixelAt(4, 0), 0x00FFFFFFu);
 }
 
 }  // namespace

@@ -5,14 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Device.h"
 #include "platform/NearestScale.h"
 #include "platform/PixelRows.h"
 #include "platform/Presenter.h"
-#include "platform/Ref.h"
+#include "platform/Screen.h"
 #include "platform/SdlWindow.h"
 #include "platform/Window.h"
-#include "support/FlippingChain.h"
 #include "support/SdlShows.h"
 
 namespace {
@@ -170,29 +168,24 @@ protected:
         HeadlessWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_EQ(DirectDrawCreateEx(device.Put()), DD_OK);
-        ASSERT_EQ(device->SetCooperativeLevel(window, 0x453), DD_OK);
-        ASSERT_EQ(device->SetDisplayMode(kWidth, kHeight, 32, 0, 0), DD_OK) << SDL_GetError();
-        const SurfaceDesc desc = testsupport::FlippingChainDesc();
-        ASSERT_EQ(device->CreateSurface(&desc, primary.Put(), nullptr), DD_OK);
-        ASSERT_EQ(primary->GetAttachedSurface(DDSCAPS_BACKBUFFER, back.Put()), DD_OK);
+        ScreenProblem problem = ScreenProblem::None;
+        screen = Screen::Open(window, kWidth, kHeight, 32, problem);
+        ASSERT_TRUE(screen) << SDL_GetError();
         if (!SDL_GetWindowSurface(SdlWindowOf(window)))
             GTEST_SKIP() << "this driver gives the window no surface";
     }
 
     void TearDown() override
     {
-        back.Reset();
-        primary.Reset();
-        device.Reset();
+        screen.reset();
         HeadlessWindowTest::TearDown();
     }
 
-    // Draws the picture into the back buffer and flips.
+    // Draws the picture into the back buffer and presents it.
     void Show(const std::vector<uint32_t>& picture)
     {
-        std::copy(picture.begin(), picture.end(), back->Pixels());
-        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+        std::copy(picture.begin(), picture.end(), screen->Back().Pixels());
+        ASSERT_TRUE(screen->Present());
     }
 
     SDL_Surface& WindowSurface() { return *SDL_GetWindowSurface(SdlWindowOf(window)); }
@@ -216,9 +209,7 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
 
-    Ref<Device> device;
-    Ref<Surface> primary;
-    Ref<Surface> back;
+    std::unique_ptr<Screen> screen;
 };
 
 TEST_F(PresentationTest, SameFrameIsNotSentAgainAndAChangeSendsOnlyItsPart)
@@ -257,18 +248,11 @@ TEST_F(PresentationTest, StaleWindowGetsTheWholeFrameAgain)
         EXPECT_EQ(PixelsOf(WindowSurface()), Reference(picture));
     }
 
-    // A render device reset, after which the device is restored.
+    // A render device reset, after which the presentation is made anew.
     Scribble();
     SDL_Event reset {};
     reset.type = SDL_RENDER_DEVICE_RESET;
     ASSERT_EQ(SDL_PushEvent(&reset), 1);
-    ASSERT_EQ(device->RestoreAllSurfaces(), DD_OK);
-    Show(picture);
-    EXPECT_EQ(PixelsOf(WindowSurface()), Reference(picture));
-
-    // The primary drawn on after it was shown.
-    Scribble();
-    primary->Pixels()[0] = 1;
     Show(picture);
     EXPECT_EQ(PixelsOf(WindowSurface()), Reference(picture));
 }

@@ -123,7 +123,7 @@ TEST_F(WindowTest, KeyPressesArriveAsVirtualKeys)
                   { SDLK_LEFT, VK_LEFT }, { SDLK_DOWN, VK_DOWN }, { SDLK_SPACE, VK_SPACE }, { SDLK_z, 'Z' },
                   { SDLK_7, '7' },       { SDLK_F12, 0x7B },    { SDLK_RCTRL, 0x11 },  { SDLK_LALT, 0x12 },
                   { SDLK_RSHIFT, 0x10 }, { SDLK_BACKSPACE, 0x08 }, { SDLK_TAB, 0x09 },
-                  { SDLK_KP_4, static_cast<uint64_t>(SDLK_KP_4) }, { SDLK_UNKNOWN, 0 } };
+                  { SDLK_KP_4, static_cast<uint64_t>(SDLK_KP_4) } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.virtualKey);
         SDL_Event event {};

@@ -20,7 +20,7 @@ struct PictureCase {
     const char* name;
     const char* file;  // in Image/
     std::string bytes;
-    platform::Surface* (*surface)();
+    const platform::Picture* (*surface)(const Session& session);
 };
 
 void PrintTo(const PictureCase& c, std::ostream* os)
@@ -28,21 +28,26 @@ void PrintTo(const PictureCase& c, std::ostream* os)
     *os << c.name;
 }
 
-platform::Surface* WallCell()
+// The picture of the catalogue's wall (index 1), as the cells were loaded in catalogue order.
+const platform::Picture* WallCell(const Session& session)
 {
-    return TheGame().m_GameMap.FindCellType(1)->lpddsCell.Get();
+    const CellRules& rules = session.State().rules.cells;
+    const CellRule* wall = rules.Find(1);
+    if (wall == nullptr)
+        return nullptr;
+    return session.Images().Cells()[static_cast<size_t>(wall - rules.cells.data())].surface.get();
 }
-platform::Surface* RedUp1()
+const platform::Picture* RedUp1(const Session& session)
 {
-    return TheGame().m_lpddsPlayer[0][0].Get();
+    return session.Images().Character(0, 0);
 }
-platform::Surface* BombStart()
+const platform::Picture* BombStart(const Session& session)
 {
-    return TheGame().m_lpddsBomb[0].Get();
+    return session.Images().Bomb(BombPicture::Start);
 }
-platform::Surface* ControlPanel()
+const platform::Picture* ControlPanel(const Session& session)
 {
-    return TheGame().m_lpddsControlPanel.Get();
+    return session.Images().Panel();
 }
 
 class DamagedPictures : public GameFixture, public testing::WithParamInterface<PictureCase> {};
@@ -55,8 +60,8 @@ TEST_P(DamagedPictures, CompressedPictureLoadsInEveryRoleAndTheGamePlays)
     folder.Write(std::string("Image/") + c.file, c.bytes);
     StartGameWithConfig(testsupport::TestConfigXml(), testsupport::OpenFieldMap(), false);
     EXPECT_THAT(folder.LogMessages(), IsEmpty());
-    ASSERT_NE(c.surface(), nullptr);
-    EXPECT_EQ(c.surface()->PixelAt(1, 1), 0u);  // drawn by nobody: only 24-bit pictures are converted
+    ASSERT_NE(c.surface(S()), nullptr);
+    EXPECT_EQ(c.surface(S())->PixelAt(1, 1), 0u);  // drawn by nobody: only 24-bit pictures are converted
     StartPlaying();
     Frames(3);
 }
@@ -95,9 +100,9 @@ TEST_F(CutShortPicture, CellPictureWithoutAllItsRowsIsACellWithoutAPicture)
     StartGameWithConfig(testsupport::TestConfigXml(), testsupport::MapWith({ { 0, 0, 1 } }), false);
     EXPECT_THAT(folder.LogMessages(),
                 ElementsAre("Load_Bitmap_File error\xA3\xBAwall.bmp"));
-    ASSERT_NE(WallCell(), nullptr);
-    EXPECT_EQ(WallCell()->Width(), 40);
-    EXPECT_EQ(WallCell()->PixelAt(20, 20), 0u);
+    ASSERT_NE(WallCell(S()), nullptr);
+    EXPECT_EQ(WallCell(S())->Width(), 40);
+    EXPECT_EQ(WallCell(S())->PixelAt(20, 20), 0u);
     StartPlaying();
     Frame();
     EXPECT_NE(SquarePixel(0, 0), testsupport::colours::Wall);
@@ -115,7 +120,7 @@ TEST_F(GameFixture, NamedPipeInTheMapFolderIsAMapThatCannotBeOpened)
         PassKeyGate();
         folder.ClearLog();
         keyboard.Press(platform::VK_F1);
-        const bool framed = G().Game_Frame();
+        const bool framed = RunFrame();
         keyboard.Release(platform::VK_F1);
         if (framed) {
             mapPicked = true;

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "config/GameConfig.h"
-#include "play/Game.h"
-#include "play/ResultTexts.h"
+#include "map/MapFolder.h"
+#include "play/GameState.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
+#include "base/Log.h"
+#include "shell/Input.h"
 #include "support/Bmp.h"
 #include "support/GameData.h"
 #include "support/GameFixture.h"
@@ -47,7 +48,7 @@ protected:
     {
         folder.ClearLog();
         for (int i = 0; i < frames; ++i)
-            G().Game_Frame();
+            RunFrame();
         return folder.Exists("gamelog.txt") ? folder.LogMessages() : Lines {};
     }
     Lines LogOfFrame() { return LogOf(1); }
@@ -65,34 +66,31 @@ protected:
     void StartWithF2()
     {
         ASSERT_EQ(Hold(VK_F2, 1), Lines { "Game Start" });
-        ASSERT_EQ(G().m_nGameStatus, Playing);
+        ASSERT_EQ(State().status, Status::Playing);
     }
 };
 
 TEST_F(FrameTest, FreshGameIsReadyInTwoPlayerModeWithPlayersOnTheirStartSquares)
 {
-    const ::Game& game = G();
-    EXPECT_EQ(game.m_nGameStatus, Ready);
-    EXPECT_EQ(game.m_bTwoPlayer, 1);
-    ASSERT_EQ(game.m_vtPlayer.size(), 2u);
-    const Player& red = game.m_vtPlayer[0];
-    const Player& green = game.m_vtPlayer[1];
-    EXPECT_EQ(red.m_nSide, 0);
-    EXPECT_EQ(red.m_bMainPlayer, 1);
-    EXPECT_EQ(red.m_nRow, 12);
-    EXPECT_EQ(green.m_nSide, 1);
-    EXPECT_EQ(green.m_bMainPlayer, 0);
-    EXPECT_EQ(green.m_nRow, 0);
-    EXPECT_EQ(red.m_BombList.m_pPlayer, &red);
-    EXPECT_EQ(green.m_BombList.m_pPlayer, &green);
-    EXPECT_EQ(game.m_ComputerOpponent.m_nSide, 1);
-    EXPECT_EQ(game.m_ComputerOpponent.m_nRow, 0);
-    EXPECT_EQ(game.m_ComputerOpponent.m_nStepInterval, 170);
-    for (const Player& player : game.m_vtPlayer) {
-        EXPECT_EQ(player.m_nStepInterval, 170u);
-        EXPECT_EQ(player.m_BombList.m_dwBombInterval, 2200u);
-        EXPECT_EQ(player.m_BombList.m_dwChangeInterval, 180u);
-        EXPECT_EQ(player.m_BombList.m_dwPowerInterval, 450u);
+    const GameState& game = State();
+    EXPECT_EQ(game.status, Status::Ready);
+    EXPECT_EQ(game.mode, Mode::TwoPlayers);
+    const Player& red = game.players[0];
+    const Player& green = game.players[1];
+    EXPECT_EQ(red.side, 0);
+    EXPECT_TRUE(red.first);
+    EXPECT_EQ(red.square, (Square{ 12, 0 }));
+    EXPECT_EQ(green.side, 1);
+    EXPECT_FALSE(green.first);
+    EXPECT_EQ(green.square, (Square{ 0, 0 }));
+    EXPECT_EQ(game.chaser.side, 1);
+    EXPECT_EQ(game.chaser.square, (Square{ 0, 0 }));
+    EXPECT_EQ(game.chaser.stepInterval, 170u);
+    for (const Player& player : game.players) {
+        EXPECT_EQ(player.stepInterval, 170u);
+        EXPECT_EQ(player.bombs.fuse, 2200u);
+        EXPECT_EQ(player.bombs.flicker, 180u);
+        EXPECT_EQ(player.bombs.blast, 450u);
     }
 }
 
@@ -100,25 +98,25 @@ TEST_F(FrameTest, F2StartsOnlyFromReady)
 {
     StartWithF2();
     EXPECT_EQ(Hold(VK_F2, 3 * kFramesPastTheGate), Lines {});
-    EXPECT_EQ(G().m_nGameStatus, Playing);
+    EXPECT_EQ(State().status, Status::Playing);
 
     EXPECT_EQ(Hold(VK_F3, 1), Lines { "Game Pause" });
     EXPECT_EQ(Hold(VK_F2, 3 * kFramesPastTheGate), Lines {});
-    EXPECT_EQ(G().m_nGameStatus, Paused);
+    EXPECT_EQ(State().status, Status::Paused);
 
-    G().m_vtPlayer[1].m_bHit = 1;
+    Green().hit = true;
     LogOfFrame();
-    ASSERT_EQ(G().m_nGameStatus, Over);
+    ASSERT_EQ(State().status, Status::Over);
     EXPECT_EQ(Hold(VK_F2, 3 * kFramesPastTheGate), Lines {});
     EXPECT_EQ(Hold(VK_F3, 3 * kFramesPastTheGate), Lines {});
-    EXPECT_EQ(G().m_nGameStatus, Over);
+    EXPECT_EQ(State().status, Status::Over);
 }
 
 TEST_F(FrameTest, F3DoesNothingInReady)
 {
     EXPECT_EQ(Hold(VK_F3, 3 * kFramesPastTheGate), Lines {});
-    EXPECT_EQ(G().m_nGameStatus, Ready);
-    EXPECT_EQ(G().m_dwPauseTick, 0u);
+    EXPECT_EQ(State().status, Status::Ready);
+    EXPECT_EQ(State().pauseTick, 0u);
 }
 
 TEST_F(FrameTest, HeldF3TogglesPauseOnceEveryGateInterval)
@@ -127,21 +125,21 @@ TEST_F(FrameTest, HeldF3TogglesPauseOnceEveryGateInterval)
     keyboard.Press(VK_F3);
     // The gate opens 510 ms after the accepted F2, and again 510 ms after each accepted F3.
     EXPECT_EQ(LogOf(kFramesPastTheGate - 1), Lines {});
-    EXPECT_EQ(G().m_nGameStatus, Playing);
+    EXPECT_EQ(State().status, Status::Playing);
     const uint32_t pauseFrameStart = clock.now;
     EXPECT_EQ(LogOfFrame(), Lines { "Game Pause" });
-    EXPECT_EQ(G().m_nGameStatus, Paused);
-    EXPECT_EQ(G().m_dwPauseTick, pauseFrameStart);
+    EXPECT_EQ(State().status, Status::Paused);
+    EXPECT_EQ(State().pauseTick, pauseFrameStart);
 
     EXPECT_EQ(LogOf(kFramesPastTheGate - 1), Lines {});
-    EXPECT_EQ(G().m_nGameStatus, Paused);
-    EXPECT_EQ(G().m_dwPauseTick, pauseFrameStart);  // the pause tick stands while paused
+    EXPECT_EQ(State().status, Status::Paused);
+    EXPECT_EQ(State().pauseTick, pauseFrameStart);  // the pause tick stands while paused
     EXPECT_EQ(LogOfFrame(), Lines { "Game Play" });
-    EXPECT_EQ(G().m_nGameStatus, Playing);
+    EXPECT_EQ(State().status, Status::Playing);
 
     keyboard.ReleaseAll();
     LogOfFrame();
-    EXPECT_EQ(G().m_dwPauseTick, 0u);
+    EXPECT_EQ(State().pauseTick, 0u);
 }
 
 TEST_F(FrameTest, F4TogglesTheModeAndF2InTheSameFrameStartsTheNewGame)
@@ -152,30 +150,30 @@ TEST_F(FrameTest, F4TogglesTheModeAndF2InTheSameFrameStartsTheNewGame)
     keyboard.Press(VK_F4);
     keyboard.Press(VK_F2);
     EXPECT_EQ(LogOfFrame(), Lines { "Game Start" });
-    EXPECT_EQ(G().m_bTwoPlayer, 0);
-    EXPECT_EQ(G().m_nGameStatus, Playing);
-    EXPECT_EQ(G().m_dwLastKeyTick, frameStart);
+    EXPECT_EQ(State().mode, Mode::AgainstComputer);
+    EXPECT_EQ(State().status, Status::Playing);
+    EXPECT_EQ(State().lastKeyTick, frameStart);
 
     // Still held: nothing more until the gate opens again, then the mode flips back to a Ready game.
     EXPECT_EQ(LogOf(kFramesPastTheGate - 1), Lines {});
-    EXPECT_EQ(G().m_bTwoPlayer, 0);
+    EXPECT_EQ(State().mode, Mode::AgainstComputer);
     keyboard.Release(VK_F2);
     EXPECT_EQ(LogOfFrame(), Lines {});
-    EXPECT_EQ(G().m_bTwoPlayer, 1);
-    EXPECT_EQ(G().m_nGameStatus, Ready);
+    EXPECT_EQ(State().mode, Mode::TwoPlayers);
+    EXPECT_EQ(State().status, Status::Ready);
 }
 
 TEST_F(FrameTest, SuccessfulF1StartsANewGameAndOpensTheGateForTheNextFrame)
 {
     StartWithF2();
     EXPECT_EQ(Hold(VK_F3, kFramesPastTheGate), Lines { "Game Pause" });
-    G().m_vtPlayer[0].m_nColumn = 5;
+    Red().square.column = 5;
     LogOf(kFramesPastTheGate);
 
     EXPECT_EQ(Hold(VK_F1, 1), Lines {});
-    EXPECT_EQ(G().m_nGameStatus, Ready);
-    EXPECT_EQ(G().m_dwLastKeyTick, 0u);
-    EXPECT_EQ(G().m_vtPlayer[0].m_nColumn, 0);
+    EXPECT_EQ(State().status, Status::Ready);
+    EXPECT_EQ(State().lastKeyTick, 0u);
+    EXPECT_EQ(Red().square.column, 0);
     EXPECT_EQ(Hold(VK_F2, 1), Lines { "Game Start" });
 }
 
@@ -185,9 +183,9 @@ TEST_F(FrameTest, HeldF1KeepsStartingNewGamesEveryFrame)
     LogOf(kFramesPastTheGate);
     keyboard.Press(VK_F1);
     for (int frame = 0; frame < 3; ++frame) {
-        G().m_vtPlayer[1].m_nColumn = 7;
+        Green().square.column = 7;
         LogOfFrame();
-        EXPECT_EQ(G().m_vtPlayer[1].m_nColumn, 0) << frame;
+        EXPECT_EQ(Green().square.column, 0) << frame;
     }
 }
 
@@ -199,10 +197,10 @@ TEST_F(FrameTest, FailedF1EndsTheFrameAndKeepsTheGame)
     const uint32_t frameStart = clock.now;
     keyboard.Press(VK_F1);
     folder.ClearLog();
-    EXPECT_FALSE(G().Game_Frame());
+    EXPECT_FALSE(RunFrame());
     EXPECT_EQ(folder.LogMessages(), (Lines { "GetMapFileList error", "GameStatus ReInit error" }));
-    EXPECT_EQ(G().m_nGameStatus, Playing);
-    EXPECT_EQ(G().m_dwLastKeyTick, frameStart);
+    EXPECT_EQ(State().status, Status::Playing);
+    EXPECT_EQ(State().lastKeyTick, frameStart);
     EXPECT_EQ(clock.now, frameStart);  // no drawing, no wait
 }
 
@@ -210,9 +208,9 @@ TEST_F(FrameTest, EscapeAsksTheWindowToCloseOnceThenEveryFrameEndsAtOnce)
 {
     keyboard.Press(VK_ESCAPE);
     folder.ClearLog();
-    EXPECT_FALSE(G().Game_Frame());
+    EXPECT_FALSE(RunFrame());
     EXPECT_EQ(folder.LogMessages(), Lines { "Game: Escape is press" });
-    EXPECT_TRUE(G().m_bClosing);
+    EXPECT_TRUE(S().IsClosing());
 
     platform::Message message;
     ASSERT_TRUE(platform::PeekMessage(message));
@@ -225,7 +223,8 @@ TEST_F(FrameTest, EscapeAsksTheWindowToCloseOnceThenEveryFrameEndsAtOnce)
     EXPECT_FALSE(platform::PeekMessage(message));
 }
 
-TEST_F(FrameTest, EscapeDuringTheFrameWaitEndsTheWait)
+// The wait only ends early on Escape, silently: Escape is taken in one place, by the next frame.
+TEST_F(FrameTest, EscapeDuringTheFrameWaitEndsTheWaitAndTheNextFrameTakesIt)
 {
     int idles = 0;
     clock.onIdle = [&] {
@@ -233,10 +232,18 @@ TEST_F(FrameTest, EscapeDuringTheFrameWaitEndsTheWait)
             keyboard.Press(VK_ESCAPE);
     };
     const uint32_t frameStart = clock.now;
-    EXPECT_EQ(LogOfFrame(), Lines { "Waiting: Escape is press" });
-    EXPECT_TRUE(G().m_bClosing);
+    folder.ClearLog();
+    EXPECT_TRUE(RunFrame());
+    EXPECT_FALSE(folder.Exists("gamelog.txt"));
+    EXPECT_FALSE(S().IsClosing());
     EXPECT_EQ(clock.now - frameStart, 5u);
     platform::Message message;
+    EXPECT_FALSE(platform::PeekMessage(message));
+
+    clock.onIdle = nullptr;
+    EXPECT_EQ(LogOfFrame(), Lines { "Game: Escape is press" });
+    EXPECT_TRUE(S().IsClosing());
+    EXPECT_EQ(clock.now - frameStart, 5u);
     ASSERT_TRUE(platform::PeekMessage(message));
     EXPECT_EQ(message.message, platform::WM_CLOSE);
 }
@@ -256,12 +263,19 @@ TEST_F(FrameTest, FrameIsPaddedToThirtyMillisecondsAndNeverShortened)
         { 0xFFFFFFF0u, 4, 26 },  // the tick count wraps during the wait
     };
     for (const auto& c : cases) {
-        clock.now = c.startTick + c.alreadySpent;
-        G().m_dwFrameStartTick = c.startTick;
+        const Intents intents = ReadIntents(bindings);
+        // The frame's first reading of the clock is its start; by the next, `alreadySpent` has passed.
+        clock.now = c.startTick;
+        int reads = 0;
+        clock.onRead = [&] {
+            if (++reads == 2)
+                clock.now = c.startTick + c.alreadySpent;
+        };
         // Each wait asks to sleep the rest of the frame (the scripted clock moves 1 ms per wait).
         std::vector<uint32_t> asked;
         clock.onIdle = [&] { asked.push_back(clock.lastIdleLimit); };
-        G().WaitFrameEnd(30);
+        EXPECT_TRUE(S().Frame(intents));
+        clock.onRead = nullptr;
         std::vector<uint32_t> expected;
         for (uint32_t left = c.expectedWait; left > 0; --left)
             expected.push_back(left);
@@ -270,7 +284,7 @@ TEST_F(FrameTest, FrameIsPaddedToThirtyMillisecondsAndNeverShortened)
 
     clock.onIdle = nullptr;
     clock.now = kStartTick;
-    EXPECT_TRUE(G().Game_Frame());
+    EXPECT_TRUE(RunFrame());
     EXPECT_EQ(clock.now, kStartTick + 30);
 }
 
@@ -280,7 +294,7 @@ TEST_F(FrameTest, OnTheRealClockAFrameStepLastsAtLeastThirtyMilliseconds)
     platform::UseScriptedClock(nullptr);
     for (int frame = 0; frame < 12; ++frame) {
         const auto started = std::chrono::steady_clock::now();
-        ASSERT_TRUE(G().Game_Frame());
+        ASSERT_TRUE(RunFrame());
         const auto lasted = std::chrono::steady_clock::now() - started;
         EXPECT_GT(lasted, std::chrono::milliseconds(29)) << "frame " << frame;
     }
@@ -288,28 +302,29 @@ TEST_F(FrameTest, OnTheRealClockAFrameStepLastsAtLeastThirtyMilliseconds)
 
 TEST_F(FrameTest, FrameShowsTheBackgroundColour)
 {
-    EXPECT_TRUE(G().Game_Frame());
-    const platform::Surface& shown = *G().m_lpddsprimary.Get();
-    EXPECT_EQ(shown.PixelAt(0, 0), 0x00005DADu);
-    EXPECT_EQ(shown.PixelAt(20, 580), 0x00005DADu);
+    EXPECT_TRUE(RunFrame());
+    EXPECT_EQ(ShownPixel(0, 0), 0x00005DADu);
+    EXPECT_EQ(ShownPixel(20, 580), 0x00005DADu);
 }
 
 TEST_F(FrameTest, FrameWithoutDisplayWritesInitIsNotOk)
 {
-    G().DDraw_Free();
+    S().Free();
     EXPECT_EQ(LogOf(2), (Lines { "Init is not ok", "Init is not ok" }));
 
-    RenewGame();
+    // A session whose display was never set up.
+    session.reset();
+    session.emplace(window, 800, 600, LoadConfig(folder.Path()), std::string {});
     EXPECT_EQ(LogOfFrame(), Lines { "Init is not ok" });
 }
 
 struct ResultCase {
     const char* name;
-    int32_t twoPlayer;
+    Mode mode;
     bool redHit;
     bool greenHit;
     bool opponentHit;
-    const char* expected;  // nullptr: nothing decided
+    Result expected;  // None: nothing decided
 };
 
 void PrintTo(const ResultCase& c, std::ostream* out)
@@ -322,60 +337,60 @@ class ResultTest : public FrameTest, public testing::WithParamInterface<ResultCa
 TEST_P(ResultTest, HitFlagsDecideTheResult)
 {
     const ResultCase& c = GetParam();
-    if (c.twoPlayer == 0)
+    if (c.mode == Mode::AgainstComputer)
         keyboard.Press(VK_F4);
     keyboard.Press(VK_F2);
     LogOfFrame();
     keyboard.ReleaseAll();
-    ASSERT_EQ(G().m_bTwoPlayer, c.twoPlayer);
-    ASSERT_EQ(G().m_nGameStatus, Playing);
-    G().m_vtPlayer[0].m_bHit = c.redHit;
-    G().m_vtPlayer[1].m_bHit = c.greenHit;
-    G().m_ComputerOpponent.m_bHit = c.opponentHit;
+    ASSERT_EQ(State().mode, c.mode);
+    ASSERT_EQ(State().status, Status::Playing);
+    Red().hit = c.redHit;
+    Green().hit = c.greenHit;
+    Opponent().hit = c.opponentHit;
     LogOfFrame();
-    if (c.expected == nullptr) {
-        EXPECT_FALSE(G().m_bResultDecided);
-        EXPECT_EQ(G().m_nGameStatus, Playing);
-        EXPECT_EQ(G().m_strResult, "");
+    if (c.expected == Result::None) {
+        EXPECT_FALSE(State().resultDecided);
+        EXPECT_EQ(State().status, Status::Playing);
+        EXPECT_EQ(State().result, Result::None);
     } else {
-        EXPECT_TRUE(G().m_bResultDecided);
-        EXPECT_EQ(G().m_nGameStatus, Over);
-        EXPECT_EQ(G().m_strResult, c.expected);
+        EXPECT_TRUE(State().resultDecided);
+        EXPECT_EQ(State().status, Status::Over);
+        EXPECT_EQ(State().result, c.expected);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Contestants, ResultTest,
     testing::Values(
-        ResultCase { "TwoHumansGreenHit", 1, false, true, false, kRedWinsText },
-        ResultCase { "TwoHumansRedHit", 1, true, false, false, kBlueWinsText },
-        ResultCase { "TwoHumansBothHit", 1, true, true, false, kDrawText },
-        ResultCase { "TwoHumansOpponentFlagIgnored", 1, false, false, true, nullptr },
-        ResultCase { "AgainstComputerOpponentHit", 0, false, false, true, kRedWinsText },
-        ResultCase { "AgainstComputerRedHit", 0, true, false, false, kBlueWinsText },
-        ResultCase { "AgainstComputerBothHit", 0, true, false, true, kDrawText },
-        ResultCase { "AgainstComputerSecondRecordIgnored", 0, false, true, false, nullptr }),
+        ResultCase { "TwoHumansGreenHit", Mode::TwoPlayers, false, true, false, Result::RedWins },
+        ResultCase { "TwoHumansRedHit", Mode::TwoPlayers, true, false, false, Result::BlueWins },
+        ResultCase { "TwoHumansBothHit", Mode::TwoPlayers, true, true, false, Result::Draw },
+        ResultCase { "TwoHumansOpponentFlagIgnored", Mode::TwoPlayers, false, false, true, Result::None },
+        ResultCase { "AgainstComputerOpponentHit", Mode::AgainstComputer, false, false, true, Result::RedWins },
+        ResultCase { "AgainstComputerRedHit", Mode::AgainstComputer, true, false, false, Result::BlueWins },
+        ResultCase { "AgainstComputerBothHit", Mode::AgainstComputer, true, false, true, Result::Draw },
+        ResultCase { "AgainstComputerSecondRecordIgnored", Mode::AgainstComputer, false, true, false, Result::None }),
     [](const testing::TestParamInfo<ResultCase>& param) { return std::string(param.param.name); });
 
 TEST_F(FrameTest, DecidedResultStandsAndKeepsTheGameOverUntilANewGame)
 {
     StartWithF2();
-    G().m_vtPlayer[1].m_bHit = 1;
+    Green().hit = true;
     LogOfFrame();
-    ASSERT_EQ(G().m_strResult, kRedWinsText);
+    ASSERT_EQ(State().result, Result::RedWins);
 
-    G().m_vtPlayer[0].m_bHit = 1;
-    G().m_nGameStatus = Playing;
+    Red().hit = true;
+    State().status = Status::Playing;
     LogOfFrame();
-    EXPECT_EQ(G().m_strResult, kRedWinsText);
-    EXPECT_EQ(G().m_nGameStatus, Over);
+    EXPECT_EQ(State().result, Result::RedWins);
+    EXPECT_EQ(State().status, Status::Over);
 
     LogOf(kFramesPastTheGate);
     Hold(VK_F1, 1);
-    EXPECT_EQ(G().m_nGameStatus, Ready);
-    EXPECT_FALSE(G().m_bResultDecided);
-    EXPECT_EQ(G().m_strResult, "");
+    EXPECT_EQ(State().status, Status::Ready);
+    EXPECT_FALSE(State().resultDecided);
+    EXPECT_EQ(State().result, Result::None);
     LogOfFrame();
-    EXPECT_EQ(G().m_nGameStatus, Ready);
+    EXPECT_EQ(State().status, Status::Ready);
 }
 
 // New games on the map folder as it stands.
@@ -388,19 +403,34 @@ protected:
         std::filesystem::remove_all(folder.PathOf("map"));
     }
 
-    // Starts a new game from a played one and tells whether it came up Ready.
+    class TickClock : public Clock {
+    public:
+        uint32_t Read() override { return platform::GetTickCount(); }
+    };
+
+    // Starts a new game from a played one on the game's map folder and tells whether it came up Ready;
+    // keeps the log lines of what it did.
     bool NewGame()
     {
-        G().m_nGameStatus = Playing;
-        G().m_vtPlayer[0].m_nColumn = 3;
-        folder.ClearLog();
-        const bool started = G().GameStatus_Init();
-        EXPECT_EQ(started, G().m_nGameStatus == Ready);
-        EXPECT_EQ(started, G().m_vtPlayer[0].m_nColumn == 0) << "players reset only with a new game";
+        State().status = Status::Playing;
+        Red().square.column = 3;
+        TickClock tick;
+        std::vector<Event> events;
+        const bool started = State().NewGame(tick, shelf, events);
+        lines.clear();
+        for (const Event& event : events) {
+            if (const std::optional<std::string> line = LogLineOf(event))
+                lines.push_back(*line);
+        }
+        EXPECT_EQ(started, State().status == Status::Ready);
+        EXPECT_EQ(started, Red().square.column == 0) << "players reset only with a new game";
         return started;
     }
 
-    Lines LogLines() const { return folder.Exists("gamelog.txt") ? folder.LogMessages() : Lines {}; }
+    Lines LogLines() const { return lines; }
+
+    MapFolder shelf { GetAppFolder() + "/map" };
+    Lines lines;
 };
 
 TEST_F(MapFolderTest, FolderWithoutAMapFileStartsNoGame)
@@ -430,9 +460,7 @@ TEST_F(MapFolderTest, DotEntriesAreSkippedAndTheOneFileIsPlayed)
     EXPECT_TRUE(NewGame());
     EXPECT_EQ(LogLines(), Lines {});
 
-    std::vector<std::string> names;
-    EXPECT_TRUE(G().GetMapFileList(folder.PathOf("map"), names));
-    EXPECT_EQ(names, Lines { "only.map" });
+    EXPECT_EQ(shelf.List(), Lines { "only.map" });
 }
 
 TEST_F(MapFolderTest, EveryFileOfTheFolderIsListed)
@@ -440,14 +468,12 @@ TEST_F(MapFolderTest, EveryFileOfTheFolderIsListed)
     folder.Write("map/a.map", testsupport::OpenFieldMap());
     folder.Write("map/b", testsupport::OpenFieldMap());
     folder.Write("map/c.txt", testsupport::OpenFieldMap());
-    std::vector<std::string> names { "kept" };
-    EXPECT_TRUE(G().GetMapFileList(folder.PathOf("map"), names));
-    std::sort(names.begin() + 1, names.end());
-    EXPECT_EQ(names, (Lines { "kept", "a.map", "b", "c.txt" }));
+    std::optional<Lines> names = shelf.List();
+    ASSERT_TRUE(names.has_value());
+    std::sort(names->begin(), names->end());
+    EXPECT_EQ(names, (Lines { "a.map", "b", "c.txt" }));
 
-    names.clear();
-    EXPECT_TRUE(G().GetMapFileList(folder.PathOf("nowhere"), names));
-    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(MapFolder(folder.PathOf("nowhere")).List(), Lines {});
 }
 
 }  // namespace
@@ -456,6 +482,8 @@ namespace {
 
 using testsupport::MapWith;
 namespace colours = testsupport::colours;
+
+constexpr int kDown1 = 2;  // the walking pictures: Up1 Up2 Down1 ...
 
 // Pictures with a black corner, 10 by 10 pixels at the top left: where a copy is keyed, what lies
 // below shows through the corner.
@@ -473,20 +501,19 @@ TEST_F(ColourKeys, MapBombAndCharacterCopiesAreKeyedAndThePanelCopyIsNot)
     folder.Write("Image/wall.bmp", BlackCornered(40, 40, colours::Wall));
     folder.Write("Image/bomb_start.bmp", BlackCornered(40, 80, colours::BombStart));
     folder.Write("Image/bomb_act.bmp", BlackCornered(40, 80, colours::BombAct));
-    folder.Write("Image/redDown1.bmp", BlackCornered(40, 80, colours::RedPicture(Down1)));
+    folder.Write("Image/redDown1.bmp", BlackCornered(40, 80, colours::RedPicture(kDown1)));
     folder.Write("Image/panel.bmp", BlackCornered(160, 600, colours::Panel));
     StartGameWithConfig(testsupport::TestConfigXml(), "", false);
     StartPlaying();
-    Red().m_nRow = 6;
-    Red().m_nColumn = 7;
+    Red().square = Square{ 6, 7 };
     keyboard.Press(platform::VK_RCONTROL);
     for (const char* frame : { "laying frame (Start)", "next frame (Act)" }) {
         SCOPED_TRACE(frame);
         Frame();
         keyboard.ReleaseAll();
-        ASSERT_EQ(Red().m_BombList.m_vtBomb.size(), 1u);
+        ASSERT_EQ(Red().bombs.bombs.size(), 1u);
         EXPECT_EQ(ShownPixel(280, 280), colours::Background) << "the wall over its square's background";
-        EXPECT_EQ(ShownPixel(320, 280), colours::RedPicture(Down1)) << "the bomb over the red figure";
+        EXPECT_EQ(ShownPixel(320, 280), colours::RedPicture(kDown1)) << "the bomb over the red figure";
         EXPECT_EQ(ShownPixel(320, 240), colours::Background) << "the red figure over the square above it";
         EXPECT_EQ(ShownPixel(645, 0), 0u) << "the panel, unkeyed";
         EXPECT_EQ(ShownPixel(655, 10), colours::Panel);

@@ -76,23 +76,20 @@ protected:
 
     void ExpectSound() const
     {
-        const Game& game = G();
-        const GameMap& map = game.m_GameMap;
-        ASSERT_TRUE(game.m_nGameStatus == Ready || game.m_nGameStatus == Playing || game.m_nGameStatus == Paused ||
-                    game.m_nGameStatus == Over);
-        ASSERT_EQ(game.m_bResultDecided, game.m_nGameStatus == Over);
-        for (const Player& player : game.m_vtPlayer) {
-            ASSERT_TRUE(player.m_nRow >= 0 && player.m_nRow < map.m_nRows);
-            ASSERT_TRUE(player.m_nColumn >= 0 && player.m_nColumn < map.m_nColumns);
-            ASSERT_LE(player.m_BombList.m_vtBomb.size(), player.m_BombList.m_nMaxBombs);
+        const GameState& game = session->State();
+        ASSERT_TRUE(game.status == Status::Ready || game.status == Status::Playing || game.status == Status::Paused ||
+                    game.status == Status::Over);
+        ASSERT_EQ(game.resultDecided, game.status == Status::Over);
+        for (const Player& player : game.players) {
+            ASSERT_TRUE(player.square.row >= 0 && player.square.row < Field::kRows);
+            ASSERT_TRUE(player.square.column >= 0 && player.square.column < Field::kColumns);
+            ASSERT_LE(player.bombs.bombs.size(), player.bombs.maxBombs);
         }
-        const ComputerOpponent& opponent = game.m_ComputerOpponent;
-        ASSERT_TRUE(opponent.m_nRow >= 0 && opponent.m_nRow < map.m_nRows);
-        ASSERT_TRUE(opponent.m_nColumn >= 0 && opponent.m_nColumn < map.m_nColumns);
-        for (const auto& row : map.m_ppGrid) {
-            for (int32_t index : row)
-                ASSERT_TRUE(index == 0 || index == 1 || index == 2 || index == 101 || index == 102) << index;
-        }
+        const Chaser& opponent = game.chaser;
+        ASSERT_TRUE(opponent.square.row >= 0 && opponent.square.row < Field::kRows);
+        ASSERT_TRUE(opponent.square.column >= 0 && opponent.square.column < Field::kColumns);
+        for (int32_t index : game.field.cells)
+            ASSERT_TRUE(index == 0 || index == 1 || index == 2 || index == 101 || index == 102) << index;
     }
 
     bool Held(int key) const { return keyboard.held.count(key) != 0; }
@@ -111,36 +108,36 @@ protected:
     }
 
     struct Before {
-        int32_t status;
-        int32_t twoPlayer;
+        Status status;
+        Mode mode;
         uint32_t frameStart;
     };
 
-    Before Snapshot() const { return { G().m_nGameStatus, G().m_bTwoPlayer, clock.now }; }
+    Before Snapshot() { return { State().status, State().mode, clock.now }; }
 
     // What one frame may do to the status and the log: a status key acts only while held, only from
     // the status it belongs to and by logging its line; keys are accepted more than 500 ms apart unless
     // F1 started a new game in between; a new game comes only from F1 or F4, a result only from a hit.
     void ExpectLegalFrame(const Before& before, const std::vector<std::string>& lines)
     {
-        const Game& game = G();
-        const int32_t after = game.m_nGameStatus;
-        const bool toggled = game.m_bTwoPlayer != before.twoPlayer;
-        const bool renewedByF1 = Held(VK_F1) && game.m_dwLastKeyTick == 0;
+        const GameState& game = State();
+        const Status after = game.status;
+        const bool toggled = game.mode != before.mode;
+        const bool renewedByF1 = Held(VK_F1) && game.lastKeyTick == 0;
         const bool renewed = toggled || renewedByF1;
         ASSERT_LE(lines.size(), 1u);
         ASSERT_TRUE(!toggled || Held(VK_F4));
         const std::string line = lines.empty() ? "" : lines[0];
-        int32_t keyTarget = after;
+        Status keyTarget = after;
         if (line == "Game Start") {
-            ASSERT_TRUE(Held(VK_F2) && (before.status == Ready || toggled));
-            keyTarget = Playing;
+            ASSERT_TRUE(Held(VK_F2) && (before.status == Status::Ready || toggled));
+            keyTarget = Status::Playing;
         } else if (line == "Game Pause") {
-            ASSERT_TRUE(Held(VK_F3) && before.status == Playing);
-            keyTarget = Paused;
+            ASSERT_TRUE(Held(VK_F3) && before.status == Status::Playing);
+            keyTarget = Status::Paused;
         } else if (line == "Game Play") {
-            ASSERT_TRUE(Held(VK_F3) && before.status == Paused);
-            keyTarget = Playing;
+            ASSERT_TRUE(Held(VK_F3) && before.status == Status::Paused);
+            keyTarget = Status::Playing;
         } else {
             ASSERT_EQ(line, "");
         }
@@ -151,16 +148,17 @@ protected:
         if (renewedByF1)
             m_lastAccepted = 0;
         if (!line.empty() && !renewedByF1) {
-            ASSERT_TRUE(after == keyTarget || after == Over) << line << ": " << after;
+            ASSERT_TRUE(after == keyTarget || after == Status::Over) << line << ": " << static_cast<int>(after);
         }
         if (after != before.status) {
             const bool byKey = !line.empty() && after == keyTarget;
-            const bool byNewGame = renewed && after == Ready;
-            ASSERT_TRUE(byKey || byNewGame || after == Over) << before.status << " to " << after;
+            const bool byNewGame = renewed && after == Status::Ready;
+            ASSERT_TRUE(byKey || byNewGame || after == Status::Over)
+                << static_cast<int>(before.status) << " to " << static_cast<int>(after);
         }
-        if (after == Over) {
-            const bool bHit = game.m_bTwoPlayer == 1 ? game.m_vtPlayer[1].m_bHit : game.m_ComputerOpponent.m_bHit;
-            ASSERT_TRUE(game.m_vtPlayer[0].m_bHit || bHit);
+        if (after == Status::Over) {
+            const bool bHit = game.mode == Mode::TwoPlayers ? game.players[1].hit : game.chaser.hit;
+            ASSERT_TRUE(game.players[0].hit || bHit);
         }
     }
 
@@ -180,7 +178,7 @@ TEST_F(Soak, PlaysManyFramesOfRandomKeysInEveryModeSoundly)
     folder.ClearLog();
 
     const int frames = SoakFrames();
-    std::set<int32_t> statuses;
+    std::set<Status> statuses;
     int modes[2] = { 0, 0 };
     int results = 0;
     int restarts = 0;
@@ -189,22 +187,22 @@ TEST_F(Soak, PlaysManyFramesOfRandomKeysInEveryModeSoundly)
     const auto started = std::chrono::steady_clock::now();
     for (int frame = 0; frame < frames; ++frame) {
         PressAtRandom();
-        const bool decidedBefore = G().m_bResultDecided;
-        const int32_t statusBefore = G().m_nGameStatus;
+        const bool decidedBefore = State().resultDecided;
+        const Status statusBefore = State().status;
         const Before before = Snapshot();
-        ASSERT_TRUE(G().Game_Frame()) << "frame " << frame;
+        ASSERT_TRUE(RunFrame()) << "frame " << frame;
         ExpectLegalFrame(before, NewLogLines());
         if (HasFatalFailure())
             return;
-        const int32_t after = G().m_nGameStatus;
-        results += G().m_bResultDecided && !decidedBefore ? 1 : 0;
+        const Status after = State().status;
+        results += State().resultDecided && !decidedBefore ? 1 : 0;
         statuses.insert(after);
-        restarts += after == Ready && statusBefore != Ready ? 1 : 0;
-        for (const Player& player : G().m_vtPlayer) {
-            bombLaid = bombLaid || !player.m_BombList.m_vtBomb.empty();
-            itemTaken = itemTaken || player.m_BombList.m_nMaxBombs > 1 || player.m_BombList.m_nPowerX > 1;
+        restarts += after == Status::Ready && statusBefore != Status::Ready ? 1 : 0;
+        for (const Player& player : State().players) {
+            bombLaid = bombLaid || !player.bombs.bombs.empty();
+            itemTaken = itemTaken || player.bombs.maxBombs > 1 || player.bombs.reachHorizontal > 1;
         }
-        ++modes[G().m_bTwoPlayer];
+        ++modes[State().mode == Mode::TwoPlayers ? 1 : 0];
         ExpectSound();
         if (HasFatalFailure())
             return;

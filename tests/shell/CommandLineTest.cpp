@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -154,6 +157,13 @@ TEST_F(RunTest, BadCommandLineOrMissingMapExitsWithTwoBeforeTheGameStarts)
         { { "--map", "nowhere" }, "kabloom: no map 'nowhere' in " + m_folder.Path() + "/map\n" },
         { { "--window", "--map", "../Config.xml" }, "kabloom: no map '../Config.xml' in " + m_folder.Path() + "/map\n" },
         { { "--map", "." }, "kabloom: no map '.' in " + m_folder.Path() + "/map\n" },
+        // a name that would move the terminal's cursor or clear its screen is shown escaped
+        { { "--map", "new\nline" }, "kabloom: no map 'new\\x0aline' in " + m_folder.Path() + "/map\n" },
+        { { "--map=\x1b[2J\x7f" }, "kabloom: no map '\\x1b[2J\\x7f' in " + m_folder.Path() + "/map\n" },
+        { { "--bogus\r\x1b[2J" }, "kabloom: unknown option '--bogus\\x0d\\x1b[2J'\nTry 'kabloom --help'.\n" },
+        // a bad map is a bad command line whatever else is asked
+        { { "--write-settings", "--map", "nowhere" }, "kabloom: no map 'nowhere' in " + m_folder.Path() + "/map\n" },
+        { { "--version", "--map", "nowhere" }, "kabloom: no map 'nowhere' in " + m_folder.Path() + "/map\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -162,6 +172,7 @@ TEST_F(RunTest, BadCommandLineOrMissingMapExitsWithTwoBeforeTheGameStarts)
         EXPECT_EQ(m_out.str(), "");
     }
     EXPECT_FALSE(m_folder.Exists("gamelog.txt")) << "the game never began";
+    EXPECT_FALSE(m_folder.Exists("config")) << "no settings file was written";
     EXPECT_EQ(m_frames, 0);
 }
 
@@ -215,6 +226,13 @@ TEST_F(RunTest, NamedMapIsFoundWithOrWithoutItsEnding)
     m_folder.Write("map/plain", "0\n");
     m_folder.Write("map/.hidden", "0\n");
     m_folder.MakeFolder("map/folder");
+    // only a plain file is a map: a named pipe would wait for a writer, a device might never end
+    ASSERT_EQ(mkfifo(m_folder.PathOf("map/pipe.map").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", m_folder.PathOf("map/zero.map"));
+    std::filesystem::create_symlink(m_folder.PathOf("map/plain"), m_folder.PathOf("map/linked.map"));
+    EXPECT_EQ(FindMapFile("pipe"), "");
+    EXPECT_EQ(FindMapFile("zero.map"), "");
+    EXPECT_EQ(FindMapFile("linked"), "linked.map");
     EXPECT_EQ(FindMapFile("lanes.map"), "lanes.map");
     EXPECT_EQ(FindMapFile("lanes"), "lanes.map");
     EXPECT_EQ(FindMapFile("plain"), "plain");
@@ -295,7 +313,43 @@ TEST_F(RunTest, WriteSettingsWritesTheDefaultsOnceAndNeverOverwrites)
     std::filesystem::remove_all(m_folder.PathOf("config"));
     m_folder.Write("config", "a file where the folder should be");
     EXPECT_EQ(Run({ "--write-settings" }), 1);
-    EXPECT_EQ(m_err.str(), "kabloom: cannot write " + path + "\n");
+    EXPECT_EQ(m_err.str(), "kabloom: cannot write " + path + ": Not a directory\n");
+}
+
+// A name already there of any kind, a link to nowhere included, is never followed or written over.
+TEST_F(RunTest, WriteSettingsTakesALinkToNowhereForAnExistingFile)
+{
+    const std::string path = m_folder.PathOf("config/kabloom/settings.toml");
+    m_folder.MakeFolder("config/kabloom");
+    std::filesystem::create_symlink(m_folder.PathOf("elsewhere.toml"), path);
+    EXPECT_EQ(Run({ "--write-settings" }), 1);
+    EXPECT_EQ(m_err.str(), "kabloom: " + path + " exists already; remove it first to write the defaults\n");
+    EXPECT_FALSE(m_folder.Exists("elsewhere.toml"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.PathOf("config/kabloom")), {}), 1);
+}
+
+// A write that fails half way (here at the file size limit, as on a full disk) leaves no settings file
+// and says why; the next attempt, with room, writes it.
+TEST_F(RunTest, WriteSettingsThatFailsLeavesNoFileAndSaysWhy)
+{
+    const std::string path = m_folder.PathOf("config/kabloom/settings.toml");
+    m_folder.MakeFolder("config/kabloom");
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    const sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int failed = Run({ "--write-settings" });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(m_err.str(), "kabloom: cannot write " + path + ": File too large\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.PathOf("config/kabloom")), {}), 0)
+        << "neither the file nor a part of it is left";
+
+    EXPECT_EQ(Run({ "--write-settings" }), 0);
+    EXPECT_EQ(m_folder.Read("config/kabloom/settings.toml"), DefaultSettingsText());
 }
 
 // The command line wins over the settings file, and --fullscreen over --window.

@@ -177,6 +177,13 @@ TEST_F(SettingsTest, BadOrUnknownEntryLogsOneLineAndKeepsTheDefault)
         { "window = 3\n", "Settings: window = 3 is not a table, using the defaults of window" },
         { "[keys]\ntwo_players = [1, 2]\n", "Settings: keys.two_players = an array is not a table, using the defaults of keys.two_players" },
         { "[window]\nwindowed = \"\xE7\xAA\x97\"\n", "Settings: window.windowed = \"???\" is not true or false, using false" },
+        { "[keys.two_players.red]\nbomb = \"f11\"\n",
+          "Settings: keys.two_players.red.bomb = \"f11\" is a key of the game itself, using \"Right Ctrl\"" },
+        // a name of the file is shown as a value is: it can neither end a line of the log nor forge one
+        { "[sound]\n\"x\\r\\n2026-01-01 00:00:00   Game end\\r\\n\" = 1\n",
+          "Settings: unknown entry sound.x??2026-01-01 00:00:00   Game end??, ignored" },
+        { "\"\\u001b[2J\\u0000\\u202e\" = 1\n", "Settings: unknown entry ?[2J????, ignored" },
+        { "[window]\n\"" + std::string(50, 'w') + "\" = 1\n", "Settings: unknown entry window." + std::string(40, 'w') + "..., ignored" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -218,6 +225,30 @@ TEST_F(SettingsTest, KeyOfTwoActionsOfAModeKeepsTheDefaultOfTheEntry)
     EXPECT_EQ(settings.keys.computerRed[ActionUp], KeyFromName("E"));
     EXPECT_EQ(settings.keys.computerRed[ActionBomb], KeyFromName("Right Ctrl"));
     EXPECT_EQ(settings.keys.twoPlayersGreen[ActionBomb], KeyFromName("Right Ctrl"));
+    EXPECT_EQ(LogLines(), Lines {});
+}
+
+// Alt+Enter switches the screen: two keys of a mode that make it would switch it in play, so the entry
+// of the file that makes it keeps its default, as in a clash.
+TEST_F(SettingsTest, KeysThatMakeAltEnterInAModeKeepTheDefaultOfTheEntry)
+{
+    const Settings defaults;
+    Settings settings = Load("[keys.two_players.red]\nbomb = \"Left Alt\"\n[keys.two_players.green]\nbomb = \"Return\"\n");
+    EXPECT_EQ(settings.keys.twoPlayersRed[ActionBomb], KeyFromName("Left Alt"));
+    EXPECT_EQ(settings.keys.twoPlayersGreen, defaults.keys.twoPlayersGreen);
+    EXPECT_EQ(LogLines(), Lines { "Settings: keys.two_players.green.bomb = \"Return\" makes Alt+Enter with "
+                                  "keys.two_players.red.bomb = \"Left Alt\", using \"Space\"" });
+
+    settings = Load("[keys.against_computer.red]\nbomb = \"Keypad Enter\"\nup = \"Right Alt\"\n");
+    EXPECT_EQ(settings.keys.computerRed[ActionUp], KeyFromName("Right Alt"));
+    EXPECT_EQ(settings.keys.computerRed[ActionBomb], KeyFromName("Space"));
+    EXPECT_EQ(LogLines(), Lines { "Settings: keys.against_computer.red.bomb = \"Keypad Enter\" makes Alt+Enter with "
+                                  "keys.against_computer.red.up = \"Right Alt\", using \"Space\"" });
+
+    // Alt and Enter in different modes are never held together
+    settings = Load("[keys.two_players.red]\nbomb = \"Left Alt\"\n[keys.against_computer.red]\nbomb = \"Return\"\n");
+    EXPECT_EQ(settings.keys.twoPlayersRed[ActionBomb], KeyFromName("Left Alt"));
+    EXPECT_EQ(settings.keys.computerRed[ActionBomb], KeyFromName("Return"));
     EXPECT_EQ(LogLines(), Lines {});
 }
 
@@ -270,6 +301,27 @@ TEST_F(SettingsTest, OnlyAPlainFileOfSensibleSizeIsRead)
     m_folder.ClearLog();
     LoadSettings(m_folder.PathOf("config/large"), large);
     EXPECT_EQ(large.volume, 5) << "a file of exactly the largest size is read";
+    EXPECT_EQ(LogLines(), Lines {});
+}
+
+// A settings file that cannot even be looked at is not a missing one: it is told, as a file that
+// cannot be used is.
+TEST_F(SettingsTest, ALoopOfLinksIsToldAndEveryDefaultKept)
+{
+    m_folder.MakeFolder("config/kabloom");
+    const std::string path = SettingsPath();
+    std::filesystem::create_symlink(path, path);
+    Settings settings;
+    LoadSettings(path, settings);
+    ExpectDefaults(settings);
+    EXPECT_EQ(LogLines(), Lines { "Settings: " + path + " cannot be read (Too many levels of symbolic links), using every default" });
+
+    // a link to nowhere is a missing file, and so is a file where the folder should be
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(m_folder.PathOf("nowhere"), path);
+    m_folder.ClearLog();
+    LoadSettings(path, settings);
+    LoadSettings(m_folder.PathOf("config/kabloom/settings.toml/settings.toml"), settings);
     EXPECT_EQ(LogLines(), Lines {});
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -86,6 +87,19 @@ TEST_F(EntryTest, AnEscapePressBetweenFramesEndsTheGame)
     EXPECT_LT(frames, kFallback);
     EXPECT_EQ(m_folder.LogMessages(),
               (Lines { "Game begin", "Game: Escape is press", "WindowClose", "Game end\n" }));
+}
+
+// With the log a named pipe that nobody reads, every line is lost at once and the game plays.
+TEST_F(EntryTest, ALogNobodyReadsNeverHoldsTheGameUp)
+{
+    testsupport::WriteGameData(m_folder);
+    ASSERT_EQ(mkfifo(m_folder.PathOf("gamelog.txt").c_str(), 0644), 0);
+    After(3, [this] { m_keys.Press(platform::VK_ESCAPE); });
+    int playedFrames = 0;
+    EXPECT_EQ(WinMain(CommandLine {}, [&playedFrames](const Session& session) {
+        playedFrames += platform::IsWindow(session.Window()) ? 1 : 0;
+    }), 0);
+    EXPECT_GE(playedFrames, 3);
 }
 
 TEST_F(EntryTest, DesktopCloseRequestEndsTheGameWithoutEscapeLines)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 
 #include "sound/Sound.h"
 #include "support/GameFixture.h"
@@ -14,6 +15,53 @@ using namespace platform;
 using testsupport::MapWith;
 
 using Counts = std::array<int, kCueCount>;
+
+// Every event the rules tell, and the cue it is heard as: the moments of play, the start, the pause
+// and the resumption; the log's diagnostics, the new game, the mode and what a frame shows are not heard.
+TEST(CueOf, EachMomentWorthHearingHasItsCueAndNothingElseIsHeard)
+{
+    const struct {
+        EventKind kind;
+        std::optional<Cue> cue;
+    } cases[] = {
+        { EventKind::UnknownCell, std::nullopt },
+        { EventKind::NoCellAtTarget, std::nullopt },
+        { EventKind::TimingMissing, std::nullopt },
+        { EventKind::MapListFailed, std::nullopt },
+        { EventKind::NoMapFiles, std::nullopt },
+        { EventKind::MapFileUnreadable, std::nullopt },
+        { EventKind::MapNotLoaded, std::nullopt },
+        { EventKind::NewMapFailed, std::nullopt },
+        { EventKind::NewGame, std::nullopt },
+        { EventKind::ModeSwitched, std::nullopt },
+        { EventKind::Started, Cue::GameStarted },
+        { EventKind::Paused, Cue::Paused },
+        { EventKind::Resumed, Cue::Resumed },
+        { EventKind::BombLaid, Cue::BombLaid },
+        { EventKind::BlastHeard, Cue::Blast },
+        { EventKind::SquaresBroken, Cue::SquareBroken },
+        { EventKind::ItemPickedUp, Cue::ItemPickedUp },
+        { EventKind::CharacterHit, Cue::CharacterHit },
+        { EventKind::Won, Cue::Won },
+        { EventKind::Drawn, Cue::Drawn },
+        { EventKind::FieldShown, std::nullopt },
+        { EventKind::CharacterShown, std::nullopt },
+        { EventKind::BombShown, std::nullopt },
+        { EventKind::PanelShown, std::nullopt },
+        { EventKind::ResultShown, std::nullopt },
+    };
+    std::array<int, kCueCount> heard{};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        // what the event says beside its kind changes nothing
+        for (const Event& event : { Event{ .kind = c.kind }, Event{ .kind = c.kind, .side = 1, .square = { 3, 4 }, .number = 2 } })
+            EXPECT_EQ(CueOf(event), c.cue);
+        if (c.cue)
+            ++heard[static_cast<size_t>(*c.cue)];
+    }
+    for (int cue = 0; cue < kCueCount; ++cue)
+        EXPECT_EQ(heard[static_cast<size_t>(cue)], 1) << "cue " << SoundFileOf(static_cast<Cue>(cue));
+}
 
 class Cues : public testsupport::GameFixture {
 protected:
@@ -49,16 +97,21 @@ protected:
     }
     void LayRedBomb()
     {
-        Tap(G().m_bTwoPlayer ? VK_RCONTROL : VK_SPACE);
+        m_lastFrameStart = clock.now;
+        Tap(State().mode == Mode::TwoPlayers ? VK_RCONTROL : VK_SPACE);
     }
+    // Runs frames until one has started `age` or more after the red player's bomb was laid.
     void RunUntilAge(uint32_t age)
     {
-        const uint32_t layTick = Red().m_BombList.m_vtBomb.front().dwLayTick;
-        while (G().m_dwFrameStartTick - layTick < age)
+        const uint32_t laidAt = Red().bombs.bombs.front().laidAt;
+        while (m_lastFrameStart - laidAt < age) {
+            m_lastFrameStart = clock.now;
             Frame();
+        }
     }
 
     Counts m_mark {};
+    uint32_t m_lastFrameStart = 0;
 };
 
 TEST_F(Cues, StartPauseAndResumeSoundOncePerAcceptedKey)
@@ -86,16 +139,16 @@ TEST_F(Cues, ABombIsHeardLaidOnceBlastingOnceAndBreakingOnce)
     ExpectHeard({ { Cue::GameStarted, 1 } });
     LayRedBomb();
     ExpectHeard({ { Cue::BombLaid, 1 } });
-    Red().m_nRow = 5;  // out of the blast
+    Red().square.row = 5;  // out of the blast
     RunUntilAge(2400);
     ExpectHeard({});
     RunUntilAge(2501);
     ExpectHeard({ { Cue::Blast, 1 } });
     RunUntilAge(2650);  // the blast still runs in every frame
     ExpectHeard({});
-    ASSERT_EQ(Red().m_BombList.m_vtBomb.size(), 1u);
+    ASSERT_EQ(Red().bombs.bombs.size(), 1u);
     RunUntilAge(2701);
-    ASSERT_TRUE(Red().m_BombList.m_vtBomb.empty());
+    ASSERT_TRUE(Red().bombs.bombs.empty());
     ExpectHeard({ { Cue::SquareBroken, 1 } });
 }
 
@@ -104,9 +157,9 @@ TEST_F(Cues, ABombThatReachesNoCrateBreaksNothing)
     StartWithSound();
     StartPlaying();
     LayRedBomb();
-    Red().m_nRow = 5;
+    Red().square.row = 5;
     RunUntilAge(2701);
-    ASSERT_TRUE(Red().m_BombList.m_vtBomb.empty());
+    ASSERT_TRUE(Red().bombs.bombs.empty());
     ExpectHeard({ { Cue::GameStarted, 1 }, { Cue::BombLaid, 1 }, { Cue::Blast, 1 } });
 }
 
@@ -116,11 +169,11 @@ TEST_F(Cues, ABombWhoseBlastNoFrameSawIsStillHeard)
     StartWithSound(MapWith({ { 12, 1, 2 } }));
     StartPlaying();
     LayRedBomb();
-    Red().m_nRow = 5;
+    Red().square.row = 5;
     clock.now += 5000;  // one long stall over the fuse and the blast
     Frame();
-    ASSERT_TRUE(Red().m_BombList.m_vtBomb.empty());
-    ASSERT_EQ(G().m_GameMap.m_ppGrid[12][1], 2);
+    ASSERT_TRUE(Red().bombs.bombs.empty());
+    ASSERT_EQ(State().field.At({ 12, 1 }), 2);
     ExpectHeard({ { Cue::GameStarted, 1 }, { Cue::BombLaid, 1 }, { Cue::Blast, 1 } });
 }
 
@@ -132,7 +185,7 @@ TEST_F(Cues, AnItemIsHeardTakenTheGroundIsNot)
     StepWith(Red(), { VK_UP });  // onto the ground, which is eatable too
     ExpectHeard({});
     StepWith(Red(), { VK_UP });
-    ASSERT_EQ(Red().m_BombList.m_nMaxBombs, 2u);
+    ASSERT_EQ(Red().bombs.maxBombs, 2u);
     ExpectHeard({ { Cue::ItemPickedUp, 1 } });
     StepWith(Red(), { VK_DOWN });
     StepWith(Red(), { VK_UP });  // the item is gone
@@ -145,7 +198,7 @@ TEST_F(Cues, AHitIsHeardOnceWithTheWinPhrase)
     StartPlaying();
     LayRedBomb();
     RunUntilAge(2501);
-    ASSERT_EQ(Red().m_bHit, 1);
+    ASSERT_TRUE(Red().hit);
     ExpectHeard({ { Cue::GameStarted, 1 }, { Cue::BombLaid, 1 }, { Cue::Blast, 1 }, { Cue::CharacterHit, 1 }, { Cue::Won, 1 } });
     RunUntilAge(2650);  // caught in every frame of the blast, heard once
     ExpectHeard({});
@@ -155,8 +208,8 @@ TEST_F(Cues, TwoCaughtAtOnceAreTwoHitsAndTheDrawPhrase)
 {
     StartWithSound();
     StartPlaying();
-    Green().m_nRow = 12;
-    Green().m_nColumn = 1;
+    Green().square.row = 12;
+    Green().square.column = 1;
     LayRedBomb();
     RunUntilAge(2501);
     ExpectHeard({ { Cue::GameStarted, 1 }, { Cue::BombLaid, 1 }, { Cue::Blast, 1 }, { Cue::CharacterHit, 2 }, { Cue::Drawn, 1 } });
@@ -169,10 +222,10 @@ TEST_F(Cues, ALaterHitIsHeardWithoutASecondPhrase)
     LayRedBomb();
     RunUntilAge(2501);
     ExpectHeard({ { Cue::GameStarted, 1 }, { Cue::BombLaid, 1 }, { Cue::Blast, 1 }, { Cue::CharacterHit, 1 }, { Cue::Won, 1 } });
-    Green().m_nRow = 11;  // walks into the blast after the result
-    Green().m_nColumn = 0;
+    Green().square.row = 11;  // walks into the blast after the result
+    Green().square.column = 0;
     Frame();
-    ASSERT_EQ(Green().m_bHit, 1);
+    ASSERT_TRUE(Green().hit);
     ExpectHeard({ { Cue::CharacterHit, 1 } });
 }
 
@@ -181,16 +234,16 @@ TEST_F(Cues, OnlyCharactersInPlayAreHeardHit)
     // two humans: the opponent's record stands unseen on the green player's square
     StartWithSound();
     StartPlaying();
-    Green().m_nRow = 0;
-    Green().m_nColumn = 0;
-    Opponent().m_nRow = 0;
-    Opponent().m_nColumn = 0;
-    Red().m_nRow = 0;
-    Red().m_nColumn = 1;
+    Green().square.row = 0;
+    Green().square.column = 0;
+    Opponent().square.row = 0;
+    Opponent().square.column = 0;
+    Red().square.row = 0;
+    Red().square.column = 1;
     LayRedBomb();
-    Red().m_nRow = 5;
+    Red().square.row = 5;
     RunUntilAge(2501);
-    ASSERT_EQ(Opponent().m_bHit, 1);
+    ASSERT_TRUE(Opponent().hit);
     ExpectHeard({ { Cue::GameStarted, 1 }, { Cue::BombLaid, 1 }, { Cue::Blast, 1 }, { Cue::CharacterHit, 1 }, { Cue::Won, 1 } });
 }
 
@@ -199,19 +252,19 @@ TEST_F(Cues, OneHumanGamesDoNotHearTheUnseenSecondRecord)
     StartWithSound();
     SwitchToOneHuman();
     StartPlaying();
-    Green().m_nRow = 6;
-    Green().m_nColumn = 8;
-    Red().m_nRow = 6;
-    Red().m_nColumn = 7;
-    Opponent().m_nRow = 12;
-    Opponent().m_nColumn = 13;
-    Opponent().m_nStepInterval = 1000000;  // keeps it standing
-    Opponent().m_dwLastStep = clock.now;
+    Green().square.row = 6;
+    Green().square.column = 8;
+    Red().square.row = 6;
+    Red().square.column = 7;
+    Opponent().square.row = 12;
+    Opponent().square.column = 13;
+    Opponent().stepInterval = 1000000;  // keeps it standing
+    Opponent().lastStep = clock.now;
     LayRedBomb();
-    Red().m_nRow = 12;
-    Red().m_nColumn = 14;
+    Red().square.row = 12;
+    Red().square.column = 14;
     RunUntilAge(2501);
-    ASSERT_EQ(Green().m_bHit, 1);
+    ASSERT_TRUE(Green().hit);
     ExpectHeard({ { Cue::GameStarted, 1 }, { Cue::BombLaid, 1 }, { Cue::Blast, 1 } });
 }
 
@@ -220,16 +273,16 @@ TEST_F(Cues, TheComputerOpponentIsHeardHit)
     StartWithSound();
     SwitchToOneHuman();
     StartPlaying();
-    Opponent().m_nRow = 6;
-    Opponent().m_nColumn = 8;
-    Opponent().m_nStepInterval = 1000000;
-    Opponent().m_dwLastStep = clock.now;
-    Red().m_nRow = 6;
-    Red().m_nColumn = 7;
+    Opponent().square.row = 6;
+    Opponent().square.column = 8;
+    Opponent().stepInterval = 1000000;
+    Opponent().lastStep = clock.now;
+    Red().square.row = 6;
+    Red().square.column = 7;
     LayRedBomb();
-    Red().m_nRow = 12;
+    Red().square.row = 12;
     RunUntilAge(2501);
-    ASSERT_EQ(Opponent().m_bHit, 1);
+    ASSERT_TRUE(Opponent().hit);
     ExpectHeard({ { Cue::GameStarted, 1 }, { Cue::BombLaid, 1 }, { Cue::Blast, 1 }, { Cue::CharacterHit, 1 }, { Cue::Won, 1 } });
 }
 

@@ -14,6 +14,8 @@
 #include "platform/Audio.h"
 #include "sound/Sound.h"
 #include "support/GameFixture.h"
+#include "support/TempAppFolder.h"
+#include "tools/wav/WavWriter.h"
 
 // What comes out of the mixer in a scripted game with the shipped sounds, written to a file by SDL's
 // disk audio driver. The game's clock is held behind the mixer's output: a frame never runs before
@@ -67,6 +69,7 @@ protected:
     Moment FrameOfMoment()
     {
         const uint64_t from = MixedFrames();
+        m_lastFrameStart = clock.now;
         Frame();
         return { from, MixedFrames() };
     }
@@ -141,6 +144,7 @@ protected:
     }
 
     std::vector<StereoFrame> m_output;
+    uint32_t m_lastFrameStart = 0;  // of the last frame of a moment
 };
 
 TEST_F(Output, EveryMomentIsHeardWhenItHappensAndTheFuseIsQuiet)
@@ -154,24 +158,24 @@ TEST_F(Output, EveryMomentIsHeardWhenItHappensAndTheFuseIsQuiet)
     Wait(700);
 
     StepWith(Red(), { VK_UP });
-    while (clock.now - Red().m_dwLastStep < Red().m_nStepInterval)
+    while (clock.now - Red().lastStep < Red().stepInterval)
         Frame();
     const Moment pickUp = TapOfMoment(VK_UP);
-    ASSERT_EQ(Red().m_BombList.m_nMaxBombs, 2u);
+    ASSERT_EQ(Red().bombs.maxBombs, 2u);
     Wait(400);
     StepWith(Red(), { VK_DOWN });
     StepWith(Red(), { VK_DOWN });
     Wait(200);
 
     const Moment lay = TapOfMoment(VK_RCONTROL);
-    ASSERT_EQ(Red().m_BombList.m_vtBomb.size(), 1u);
+    ASSERT_EQ(Red().bombs.bombs.size(), 1u);
     StepWith(Red(), { VK_UP });
     StepWith(Red(), { VK_UP });
-    ASSERT_EQ(Red().m_nRow, 10);
-    const uint32_t layTick = Red().m_BombList.m_vtBomb.front().dwLayTick;
-    const Moment blast = RunUntil([&] { return G().m_dwFrameStartTick - layTick > 1500; });
-    const Moment broken = RunUntil([&] { return Red().m_BombList.m_vtBomb.empty(); });
-    ASSERT_NE(G().m_GameMap.m_ppGrid[12][1], 2);
+    ASSERT_EQ(Red().square.row, 10);
+    const uint32_t layTick = Red().bombs.bombs.front().laidAt;
+    const Moment blast = RunUntil([&] { return m_lastFrameStart - layTick > 1500; });
+    const Moment broken = RunUntil([&] { return Red().bombs.bombs.empty(); });
+    ASSERT_NE(State().field.At({ 12, 1 }), 2);
     Wait(500);
 
     PassKeyGate();
@@ -181,8 +185,8 @@ TEST_F(Output, EveryMomentIsHeardWhenItHappensAndTheFuseIsQuiet)
     Wait(300);
 
     TapOfMoment(VK_RCONTROL);  // red stays on its bomb
-    const Moment hit = RunUntil([&] { return Red().m_bHit != 0; });
-    ASSERT_TRUE(G().m_bResultDecided);
+    const Moment hit = RunUntil([&] { return Red().hit; });
+    ASSERT_TRUE(State().resultDecided);
     Wait(1600);
     Finish();
 
@@ -218,7 +222,7 @@ TEST_P(SilentGame, IsSilentThroughout)
     StartPlaying();
     TapOfMoment(VK_RCONTROL);
     Wait(900);  // the blast, the break, the hit and the phrase
-    ASSERT_TRUE(G().m_bResultDecided);
+    ASSERT_TRUE(State().resultDecided);
     Finish();
     ASSERT_GT(m_output.size(), 900 * kPerMs) << "the mixer put out too little";
     EXPECT_EQ(PeakIn(0, m_output.size()), 0.0f);
@@ -232,18 +236,18 @@ TEST_F(Output, ASecondBlastDuringTheFirstIsHeardBesideIt)
 {
     StartHeard(100, false, { .stepInterval = 100, .bombInterval = 600 }, testsupport::OpenFieldMap());
     StartPlaying();
-    Red().m_BombList.m_nMaxBombs = 2;
+    Red().bombs.maxBombs = 2;
     TapOfMoment(VK_RCONTROL);
     Wait(300);
-    Red().m_nColumn = 5;
+    Red().square.column = 5;
     TapOfMoment(VK_RCONTROL);
-    Red().m_nRow = 5;  // out of both blasts
-    const std::vector<Bomb>& bombs = Red().m_BombList.m_vtBomb;
+    Red().square.row = 5;  // out of both blasts
+    const std::vector<Bomb>& bombs = Red().bombs.bombs;
     ASSERT_EQ(bombs.size(), 2u);
-    const uint32_t firstTick = bombs[0].dwLayTick;
-    const uint32_t secondTick = bombs[1].dwLayTick;
-    const Moment first = RunUntil([&] { return G().m_dwFrameStartTick - firstTick > 600; });
-    const Moment second = RunUntil([&] { return G().m_dwFrameStartTick - secondTick > 600; });
+    const uint32_t firstTick = bombs[0].laidAt;
+    const uint32_t secondTick = bombs[1].laidAt;
+    const Moment first = RunUntil([&] { return m_lastFrameStart - firstTick > 600; });
+    const Moment second = RunUntil([&] { return m_lastFrameStart - secondTick > 600; });
     Wait(1000);
     Finish();
 
@@ -268,6 +272,165 @@ TEST_F(Output, ManySoundsAtOnceStayUnderFullScale)
     const float peak = PeakIn(0, m_output.size());
     EXPECT_GT(peak, 0.8f);
     EXPECT_LT(peak, kCeiling);
+}
+
+// The mixer alone, on sounds of our own that show what it does to them: each cue's file is written by
+// the test, and what comes out is read back from the disk driver's file.
+class Mixer : public testing::Test {
+protected:
+    void TearDown() override { Sound_Free(); }
+
+    // Every cue's sound is `samples` unless the test gives it its own.
+    void WriteSounds(const std::vector<float>& samples)
+    {
+        for (int cue = 0; cue < kCueCount; ++cue)
+            WriteSound(static_cast<Cue>(cue), samples);
+    }
+    void WriteSound(Cue cue, const std::vector<float>& samples)
+    {
+        m_folder.Write(std::string("Sound/") + SoundFileOf(cue), EncodeWav16(samples, kAudioRate));
+    }
+    void Open(int volume)
+    {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", m_folder.PathOf("output.raw").c_str(), 1);
+        const bool on = Sound_Init(volume, false);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_TRUE(on);
+    }
+    // Plays the cue and lets the mixer put out its whole sound and two buffers more, so that what
+    // plays next never meets it.
+    void PlayThrough(Cue cue, size_t frames)
+    {
+        Sound_Play(cue);
+        const uint64_t end = MixedFrames() + frames + 2 * kAudioBufferFrames;
+        while (MixedFrames() < end)
+            SDL_Delay(1);
+    }
+    // Closes the mixer; the left channel of what it put out.
+    std::vector<float> Output()
+    {
+        Sound_Free();
+        std::ifstream in(m_folder.PathOf("output.raw"), std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<float> left(bytes.size() / (2 * sizeof(float)));
+        for (size_t i = 0; i < left.size(); ++i)
+            std::memcpy(&left[i], bytes.data() + i * 2 * sizeof(float), sizeof(float));
+        return left;
+    }
+    // The samples from the first that is heard on.
+    static std::vector<float> FromOnset(const std::vector<float>& output)
+    {
+        const auto onset = std::find_if(output.begin(), output.end(), [](float sample) { return sample != 0.0f; });
+        return { onset, output.end() };
+    }
+    static float Peak(const std::vector<float>& samples, size_t first, size_t end)
+    {
+        float peak = 0;
+        for (size_t i = first; i < end && i < samples.size(); ++i)
+            peak = std::max(peak, std::abs(samples[i]));
+        return peak;
+    }
+
+    testsupport::TempAppFolder m_folder;
+};
+
+std::vector<float> Level(float level, size_t frames)
+{
+    return std::vector<float>(frames, level);
+}
+
+constexpr size_t kSineFrames = 100;  // a period of 441 Hz
+
+std::vector<float> Sine(float amplitude, size_t frames)
+{
+    std::vector<float> samples(frames);
+    for (size_t i = 0; i < frames; ++i)
+        samples[i] = amplitude * std::sin(2.0f * 3.14159265f * static_cast<float>(i % kSineFrames) / kSineFrames);
+    return samples;
+}
+
+// Each file of Sound/ stands at a level of its own: the cues, played one after the other, are heard at
+// the levels of the files the sound tool made for them.
+TEST_F(Mixer, EachCuePlaysItsOwnSound)
+{
+    const struct {
+        Cue cue;
+        const char* file;
+    } cues[] = {
+        { Cue::GameStarted, "start.wav" }, { Cue::BombLaid, "lay.wav" },    { Cue::Blast, "blast.wav" },
+        { Cue::SquareBroken, "break.wav" }, { Cue::ItemPickedUp, "pickup.wav" }, { Cue::CharacterHit, "hit.wav" },
+        { Cue::Won, "win.wav" },            { Cue::Drawn, "draw.wav" },     { Cue::Paused, "pause.wav" },
+        { Cue::Resumed, "resume.wav" },
+    };
+    static_assert(std::size(cues) == kCueCount);
+    constexpr size_t kFrames = 441;
+    const auto levelOf = [](size_t index) { return 0.04f * static_cast<float>(index + 1); };
+    for (size_t i = 0; i < std::size(cues); ++i)
+        m_folder.Write(std::string("Sound/") + cues[i].file, EncodeWav16(Level(levelOf(i), kFrames), kAudioRate));
+    Open(100);
+    for (const auto& each : cues)
+        PlayThrough(each.cue, kFrames);
+    const std::vector<float> output = Output();
+
+    std::vector<float> heard;  // the level of each stretch of sound
+    for (size_t i = 0; i < output.size(); ++i)
+        if (output[i] != 0.0f && (i == 0 || output[i - 1] == 0.0f))
+            heard.push_back(output[i]);
+    ASSERT_EQ(heard.size(), std::size(cues));
+    for (size_t i = 0; i < std::size(cues); ++i)
+        EXPECT_NEAR(heard[i], levelOf(i), 0.002f) << cues[i].file;
+}
+
+TEST_F(Mixer, AMiddleVolumeScalesTheSound)
+{
+    WriteSounds(Level(0.5f, 2000));
+    Open(50);
+    PlayThrough(Cue::Blast, 2000);
+    EXPECT_NEAR(Peak(Output(), 0, SIZE_MAX), 0.25f, 0.001f) << "half of its level at 100";
+
+    Open(100);
+    PlayThrough(Cue::Blast, 2000);
+    EXPECT_NEAR(Peak(Output(), 0, SIZE_MAX), 0.5f, 0.001f);
+}
+
+// A sound louder than the ceiling is turned down as a whole, its waveform kept (no flat tops), and the
+// level comes back gradually after it.
+TEST_F(Mixer, AMixAboveTheCeilingIsTurnedDownNotClipped)
+{
+    constexpr size_t kLoudFrames = 40 * kSineFrames;
+    constexpr size_t kQuietFrames = 200 * kSineFrames;
+    constexpr float kQuiet = 0.1f;
+    std::vector<float> sound = Sine(0.99f, kLoudFrames);
+    const std::vector<float> quiet = Sine(kQuiet, kQuietFrames);
+    sound.insert(sound.end(), quiet.begin(), quiet.end());
+    WriteSounds(sound);
+    Open(100);
+    PlayThrough(Cue::Blast, sound.size());
+    const std::vector<float> output = FromOnset(Output());
+    ASSERT_GE(output.size(), sound.size());
+
+    const float loudPeak = Peak(output, 0, kLoudFrames);
+    EXPECT_LT(loudPeak, kCeiling);
+    EXPECT_GT(loudPeak, 0.85f);
+    // each period of the loud part is the sine turned down: a clipped one would be flat over its top
+    for (size_t period = 1; period < kLoudFrames / kSineFrames; ++period) {
+        const size_t first = period * kSineFrames;
+        size_t nearTop = 0;
+        for (size_t i = first; i < first + kSineFrames; ++i)
+            nearTop += output[i] > 0.99f * loudPeak ? 1 : 0;
+        ASSERT_LE(nearTop, 5u) << "flat top in period " << period;
+    }
+    // the quiet part starts turned down still, and is given its level back period by period
+    float previous = 0;
+    for (size_t period = 0; period < kQuietFrames / kSineFrames; ++period) {
+        const size_t first = kLoudFrames + period * kSineFrames;
+        const float peak = Peak(output, first, first + kSineFrames);
+        EXPECT_GE(peak, previous - 0.0005f) << "period " << period;
+        previous = peak;
+    }
+    EXPECT_LT(Peak(output, kLoudFrames, kLoudFrames + kSineFrames), 0.93f * kQuiet);
+    EXPECT_NEAR(previous, kQuiet, 0.001f);
 }
 
 }  // namespace

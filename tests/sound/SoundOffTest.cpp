@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -87,6 +89,26 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "Sound off: Sound/win.wav has a chunk reaching past its end" }),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+// SDL's disk driver would open a named pipe for writing and wait there for a reader for good; the test
+// holds a reader open, so that a mixer that opens it fails the test instead of hanging it.
+TEST(SoundOffDisk, AnOutputFileThatIsNoPlainFileIsOneLine)
+{
+    TempAppFolder folder;
+    testsupport::WriteGameData(folder);
+    const std::string pipe = folder.PathOf("output.raw");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", pipe.c_str(), 1);
+    const bool on = Sound_Init(100, false);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Sound_Free();
+    close(reader);
+    EXPECT_FALSE(on);
+    EXPECT_EQ(folder.LogMessages(), Lines { "Sound off: the disk audio file " + pipe + " is not a plain file" });
+}
 
 TEST(SoundOn, LoadsEverySoundWithoutALineAndPlaysThem)
 {

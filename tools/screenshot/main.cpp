@@ -55,7 +55,7 @@ bool ParseEvent(const std::string& text, KeyEvent& event)
     return ParseKey(text.substr(colon + 2), event.key);
 }
 
-bool WriteScreen(const platform::Surface& screen, const std::string& path)
+bool WriteScreen(const platform::Picture& screen, const std::string& path)
 {
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, screen.Width(), screen.Height(), 32, SDL_PIXELFORMAT_XRGB8888);
     if (!picture)
@@ -71,7 +71,7 @@ bool WriteScreen(const platform::Surface& screen, const std::string& path)
 }
 
 // FNV-1a of the screen's pixels.
-uint64_t Digest(const platform::Surface& screen)
+uint64_t Digest(const platform::Picture& screen)
 {
     uint64_t hash = 0xcbf29ce484222325ULL;
     for (int32_t y = 0; y < screen.Height(); ++y) {
@@ -119,7 +119,7 @@ int main(int argc, char** argv)
     int shown = 0;
     bool saved = false;
     const FrameWatch watch = [&](const Session& session) {
-        const platform::Surface* screen = session.Screen().Front();
+        const platform::Picture* screen = session.Screen().Front();
         if (screen == nullptr || session.IsClosing())
             return;
         ++shown;
