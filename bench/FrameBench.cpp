@@ -14,19 +14,25 @@
 #include <string>
 
 #include "ShippedGame.h"
-#include "config/GameConfig.h"
+#include "base/Log.h"
+#include "map/MapFolder.h"
+#include "map/MapText.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
-#include "platform/Window.h"
-#include "play/Game.h"
-#include "play/ResultTexts.h"
-#include "base/Log.h"
+#include "play/GameState.h"
+#include "play/Intents.h"
+#include "shell/Session.h"
 #include "shell/WinMain.h"
 
-// The frame step's own composition, which Game keeps to itself.
+// The frame step's own composition (the step of the state, its log lines, sounds and pictures, and the
+// status line), which the session keeps to itself.
 struct FrameBench {
-    static void Compose(Game& game, uint32_t start) { game.ComposeFrame(start); }
+    static void Compose(Session& session, uint32_t start)
+    {
+        bool changed = false;
+        session.Draw(session.Advance(Intents {}, start), start, changed);
+    }
 };
 
 namespace {
@@ -37,66 +43,64 @@ platform::ScriptedKeyboard g_keyboard;
 Bomb BombAt(const Player& player, int32_t row, int32_t column, uint32_t age)
 {
     Bomb bomb;
-    bomb.nRow = row;
-    bomb.nColumn = column;
-    bomb.nPowerX = 2;
-    bomb.nPowerY = 2;
-    bomb.dwLayTick = g_clock.now - age;
-    bomb.dwChangeInterval = player.m_BombList.m_dwChangeInterval;
+    bomb.square = Square { row, column };
+    bomb.reachHorizontal = 2;
+    bomb.reachVertical = 2;
+    bomb.laidAt = g_clock.now - age;
+    bomb.flickerInterval = player.bombs.flicker;
     return bomb;
 }
 
 // Red against the computer on the first shipped map, each player with a bomb that lies and one that
 // blasts; a decided result.
-void SetUpBusyField(Game& game)
+void SetUpBusyField(GameState& game)
 {
-    game.m_GameMap.LoadMap(GetAppFolder() + "/map/classic.map");
-    game.m_bTwoPlayer = 0;
-    game.m_nGameStatus = Playing;
-    for (Player& player : game.m_vtPlayer) {
-        BombList& bombs = player.m_BombList;
-        bombs.m_vtBomb.clear();
-        bombs.m_vtDestroy.clear();
-        const uint32_t blasting = bombs.m_dwBombInterval + bombs.m_dwPowerInterval / 2;
-        bombs.m_vtBomb.push_back(BombAt(player, player.m_nRow, 1, 10));
-        bombs.m_vtBomb.push_back(BombAt(player, player.m_nRow, 0, blasting));
+    MapFolder maps(GetAppFolder() + "/map");
+    ReadMapText(maps.Read("classic.map").value_or(""), game.field);
+    game.mode = Mode::AgainstComputer;
+    game.status = Status::Playing;
+    for (Player& player : game.players) {
+        BombBag& bombs = player.bombs;
+        bombs.bombs.clear();
+        bombs.reached.clear();
+        const uint32_t blasting = bombs.fuse + bombs.blast / 2;
+        bombs.bombs.push_back(BombAt(player, player.square.row, 1, 10));
+        bombs.bombs.push_back(BombAt(player, player.square.row, 0, blasting));
     }
-    game.m_ComputerOpponent.m_nRow = 6;
-    game.m_ComputerOpponent.m_nColumn = 7;
-    game.m_ComputerOpponent.m_dwLastStep = g_clock.now - 2 * static_cast<uint32_t>(game.m_ComputerOpponent.m_nStepInterval);
-    game.m_bResultDecided = true;
-    game.m_strResult = kRedWinsText;
+    game.chaser.square = Square { 6, 7 };
+    game.chaser.lastStep = g_clock.now - 2 * game.chaser.stepInterval;
+    game.resultDecided = true;
+    game.result = Result::RedWins;
 }
 
 // Times `work` on the busy field, set up anew before each run.
 template <class Work>
 void TimeOnBusyField(benchmark::State& state, Work work)
 {
-    if (!StartShippedGame("kabloom-bench-frame", g_clock, g_keyboard)) {
+    ShippedGame game("kabloom-bench-frame", g_clock, g_keyboard);
+    if (!game.Started()) {
         state.SkipWithError("the game did not start on the shipped data");
-        StopShippedGame();
         return;
     }
-    Game& game = TheGame();
+    Session& session = game.Game();
     for (auto _ : state) {
         state.PauseTiming();
-        SetUpBusyField(game);
+        SetUpBusyField(session.State());
         state.ResumeTiming();
-        work(game);
+        work(session);
     }
-    StopShippedGame();
 }
 
 void BM_FrameWork(benchmark::State& state)
 {
-    TimeOnBusyField(state, [](Game& game) { FrameBench::Compose(game, g_clock.now); });
+    TimeOnBusyField(state, [](Session& session) { FrameBench::Compose(session, g_clock.now); });
 }
 BENCHMARK(BM_FrameWork)->Unit(benchmark::kMicrosecond);
 
 // The whole frame step, present included; the frame wait's 30 ms pass in scripted time.
 void BM_GameFrame(benchmark::State& state)
 {
-    TimeOnBusyField(state, [](Game& game) { game.Game_Frame(); });
+    TimeOnBusyField(state, [](Session& session) { session.Frame(Intents {}); });
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
@@ -120,8 +124,6 @@ void ReportStartUp()
     platform::UseScriptedKeyboard(nullptr);
     platform::UseScriptedClock(nullptr);
     g_clock.onIdle = nullptr;
-    RenewGame();
-    RenewConfig();
     std::printf("start-up to the end of the first frame: %.1f ms\n", firstFrame);
 }
 

@@ -1,5 +1,5 @@
-// The map on the shipped data: drawing the whole field (a background and a cell copy for each of the
-// 195 squares, every frame), loading a map file (every game start), and making the cell surfaces
+// The field on the shipped data: drawing the whole field (a background and a cell copy for each of the
+// 195 squares, every frame), reading a map file (every game start), and making the cell pictures
 // (once, at start-up).
 
 #include <benchmark/benchmark.h>
@@ -7,10 +7,16 @@
 #include <string>
 
 #include "ShippedGame.h"
-#include "config/GameConfig.h"
+#include "base/Log.h"
+#include "config/Config.h"
+#include "graphics/Display.h"
+#include "graphics/FieldPainter.h"
+#include "graphics/Pictures.h"
+#include "map/Field.h"
+#include "map/MapFolder.h"
+#include "map/MapText.h"
 #include "platform/Files.h"
 #include "platform/Window.h"
-#include "play/Game.h"
 
 namespace {
 
@@ -20,50 +26,62 @@ const std::string& AppFolder()
     return folder;
 }
 
-// The game's display and cell surfaces, set up once for the whole run.
-Game& DisplayedGame()
+// The game's display, configuration, cell pictures and first shipped map, set up once for the whole run.
+struct Shown {
+    Config config;
+    Display display;
+    Pictures pictures;
+    Field field;
+};
+
+Shown& ShownField()
 {
-    static Game* game = [] {
+    static Shown* shown = [] {
         platform::UseProgramPath(AppFolder() + "/kabloom");
-        TheConfig().Init();
-        Game& g = TheGame();
-        g.m_hWnd = platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, platform::DefWindowProc, nullptr);
-        g.DDraw_Init();
-        g.m_GameMap.LoadCellSurface();
-        g.m_GameMap.LoadMap(AppFolder() + "/map/classic.map");
-        return &g;
+        platform::Startup();
+        auto* made = new Shown;
+        made->config = LoadConfig(GetAppFolder());
+        platform::Window* window =
+            platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, platform::DefWindowProc, nullptr);
+        made->display.Init(window, 800, 600);
+        made->pictures.LoadCells(made->config);
+        MapFolder maps(GetAppFolder() + "/map");
+        ReadMapText(maps.Read("classic.map").value_or(""), made->field);
+        return made;
     }();
-    return *game;
+    return *shown;
 }
 
-void BM_DrawMap(benchmark::State& state)
+void BM_DrawField(benchmark::State& state)
 {
-    Game& game = DisplayedGame();
+    Shown& shown = ShownField();
     for (auto _ : state)
-        benchmark::DoNotOptimize(game.m_GameMap.DrawMap(game.m_screen.get()));
+        benchmark::DoNotOptimize(DrawField(shown.field, shown.config, shown.pictures, shown.display));
 }
-BENCHMARK(BM_DrawMap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawField)->Unit(benchmark::kMicrosecond);
 
+// Reading the map file and its text, as a new game does.
 void BM_LoadMap(benchmark::State& state)
 {
-    const std::string path = AppFolder() + "/map/classic.map";
-    GameMap map;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(map.LoadMap(path));
+    MapFolder maps(AppFolder() + "/map");
+    Field field;
+    for (auto _ : state) {
+        ReadMapText(maps.Read("classic.map").value_or(""), field);
+        benchmark::DoNotOptimize(field);
+    }
 }
 BENCHMARK(BM_LoadMap)->Unit(benchmark::kMicrosecond);
 
-void BM_LoadCellSurface(benchmark::State& state)
+void BM_LoadCells(benchmark::State& state)
 {
-    Game& game = DisplayedGame();
+    Shown& shown = ShownField();
     for (auto _ : state) {
-        GameMap map;
-        benchmark::DoNotOptimize(map.LoadCellSurface());
-        map.FreeCellSurface();
+        Pictures pictures;
+        benchmark::DoNotOptimize(pictures.LoadCells(shown.config));
+        pictures.Free();
     }
-    benchmark::DoNotOptimize(game);
 }
-BENCHMARK(BM_LoadCellSurface)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadCells)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,135 +1,148 @@
-// One decision of the computer opponent (maze, best-first search, result.dat, one step and its
-// picture): on a shipped map (one drawn at random, its blocks may leave no path), on an open 13 by 15
-// field from corner to corner, and on grids at the search's bounds of 100 rows and 98 columns: an open
-// field, and a winding corridor whose path runs through half of the squares.
+// One decision of the computer opponent: the best-first search through its maze, on a shipped map
+// (one drawn at random, its blocks may leave no path), on an open field from corner to corner, and
+// through a winding corridor whose path runs through half of the squares; and one whole step of the
+// one-player game in which the computer decides (maze, search, result.dat's picture, its step).
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ShippedGame.h"
-#include "platform/Clock.h"
-#include "platform/Keyboard.h"
-#include "play/Game.h"
+#include "base/Log.h"
+#include "config/Config.h"
+#include "map/MapFolder.h"
+#include "platform/Files.h"
+#include "play/GameState.h"
+#include "play/PathSearch.h"
 
 namespace {
 
-platform::ScriptedClock g_clock;
-platform::ScriptedKeyboard g_keyboard;
+uint32_t g_now = 100000;
 
-// One human against the computer, in play.
-bool StartGame()
-{
-    if (!StartShippedGame("kabloom-bench-search", g_clock, g_keyboard))
-        return false;
-    Game& game = TheGame();
-    game.m_bTwoPlayer = 0;
-    game.m_nGameStatus = Playing;
-    return true;
-}
+class BenchClock : public Clock {
+public:
+    uint32_t Read() override { return g_now; }
+};
 
-// The background index of the shipped maps is passable; the first cell type that is not stands for
-// a wall.
-int32_t FirstIndexWhere(const GameMap& map, bool canPass)
-{
-    for (const CellType& cell : map.m_vtBitmap) {
-        if (cell.CanPass == canPass && !cell.CanDestroy)
-            return cell.Index;
+// The rules and a new game on a copy of the shipped data, made once for the whole run.
+struct ShippedRules {
+    MapFolder maps;
+    BenchClock clock;
+    GameState state;
+    bool started = false;
+
+    explicit ShippedRules(const std::string& folder)
+        : maps(folder + "/map"), state(LoadConfig(folder).play)
+    {
+        std::vector<Event> events;
+        started = state.NewGame(clock, maps, events);
     }
-    return -1;
+};
+
+ShippedRules& Shipped()
+{
+    static ShippedRules* rules = [] {
+        const std::string folder = CopyShippedData("kabloom-bench-search");
+        platform::UseProgramPath(folder + "/kabloom");
+        return new ShippedRules(GetAppFolder());
+    }();
+    return *rules;
 }
 
-void UseGrid(GameMap& map, int32_t rows, int32_t columns, bool winding)
+// The maze as the computer sees the field: the squares its kind lets one pass are open.
+Maze MazeOf(const GameState& state)
 {
-    const int32_t open = FirstIndexWhere(map, true);
-    const int32_t wall = FirstIndexWhere(map, false);
-    map.m_nRows = rows;
-    map.m_nColumns = columns;
-    map.m_ppGrid.assign(static_cast<size_t>(rows), std::vector<int32_t>(static_cast<size_t>(columns), open));
-    if (!winding)
-        return;
-    // Every odd row is a wall with one gap, at its right end and its left end by turns.
-    for (int32_t row = 1; row < rows; row += 2) {
-        for (int32_t column = 0; column < columns; ++column)
-            map.m_ppGrid[row][column] = wall;
-        map.m_ppGrid[row][row % 4 == 1 ? columns - 1 : 0] = open;
+    Maze maze;
+    for (int32_t row = 0; row < Field::kRows; ++row) {
+        for (int32_t column = 0; column < Field::kColumns; ++column) {
+            const CellRule* cell = state.rules.cells.Find(state.field.At(Square { row, column }));
+            maze.At(Square { row, column }) = cell != nullptr && cell->passable ? Maze::kOpen : Maze::kBlocked;
+        }
+        maze.At(Square { row, Field::kColumns }) = '\r';
     }
+    return maze;
 }
 
-void Decide(benchmark::State& state, Square quarry)
+// An open field; winding, every odd row is a wall with one gap, at its right end and its left end by
+// turns.
+Maze GridMaze(bool winding)
 {
-    Game& game = TheGame();
-    ComputerOpponent& opponent = game.m_ComputerOpponent;
-    game.m_vtPlayer[0].m_nRow = quarry.row;
-    game.m_vtPlayer[0].m_nColumn = quarry.column;
+    Maze maze;
+    for (int32_t row = 0; row < Field::kRows; ++row) {
+        const bool wall = winding && row % 2 == 1;
+        for (int32_t column = 0; column < Field::kColumns; ++column)
+            maze.At(Square { row, column }) = wall ? Maze::kBlocked : Maze::kOpen;
+        if (wall)
+            maze.At(Square { row, row % 4 == 1 ? Field::kColumns - 1 : 0 }) = Maze::kOpen;
+        maze.At(Square { row, Field::kColumns }) = '\r';
+    }
+    return maze;
+}
+
+void Search(benchmark::State& state, Maze maze, Square goal)
+{
+    const Square start { 0, 0 };
+    maze.At(start) = Maze::kOpen;
+    maze.At(goal) = Maze::kOpen;
     size_t pathLength = 0;
     for (auto _ : state) {
-        opponent.m_nRow = 0;
-        opponent.m_nColumn = 0;
-        opponent.m_dwLastStep = g_clock.now - 2 * static_cast<uint32_t>(opponent.m_nStepInterval);
-        opponent.UpdateOpponent(game.m_screen.get());
-        pathLength = opponent.m_vtPath.size();
+        const std::vector<Square> path = FindPath(maze, start, goal);
+        pathLength = path.size();
+        benchmark::DoNotOptimize(path.data());
     }
     state.counters["path"] = static_cast<double>(pathLength);
 }
 
-void BM_DecisionShippedMap(benchmark::State& state)
+void BM_SearchShippedMap(benchmark::State& state)
 {
-    if (!StartGame()) {
+    ShippedRules& shipped = Shipped();
+    if (!shipped.started) {
         state.SkipWithError("the game did not start on the shipped data");
-    } else {
-        const GameMap& map = TheGame().m_GameMap;
-        Decide(state, Square{ map.m_nRows - 1, 0 });
+        return;
     }
-    StopShippedGame();
+    Search(state, MazeOf(shipped.state), Square { Field::kRows - 1, 0 });
 }
-BENCHMARK(BM_DecisionShippedMap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchShippedMap)->Unit(benchmark::kMicrosecond);
 
-void BM_DecisionOpenField(benchmark::State& state)
+void BM_SearchOpenField(benchmark::State& state)
 {
-    if (!StartGame()) {
-        state.SkipWithError("the game did not start on the shipped data");
-    } else {
-        UseGrid(TheGame().m_GameMap, 13, 15, false);
-        Decide(state, Square{ 12, 14 });
-    }
-    StopShippedGame();
+    Search(state, GridMaze(false), Square { Field::kRows - 1, Field::kColumns - 1 });
 }
-BENCHMARK(BM_DecisionOpenField)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchOpenField)->Unit(benchmark::kMicrosecond);
 
-void BM_DecisionOpenFieldAtTheBounds(benchmark::State& state)
+void BM_SearchWindingCorridor(benchmark::State& state)
 {
-    if (!StartGame()) {
-        state.SkipWithError("the game did not start on the shipped data");
-    } else {
-        UseGrid(TheGame().m_GameMap, 100, 98, false);
-        Decide(state, Square{ 99, 97 });
-    }
-    StopShippedGame();
+    Search(state, GridMaze(true), Square { Field::kRows - 1, Field::kColumns - 1 });
 }
-BENCHMARK(BM_DecisionOpenFieldAtTheBounds)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchWindingCorridor)->Unit(benchmark::kMicrosecond);
 
-void BM_DecisionWindingCorridorAtTheBounds(benchmark::State& state)
+// One step of one human against the computer on the shipped map, the computer due to decide: the human
+// stands in the far corner of the field, the computer in its own.
+void BM_StepAgainstTheComputer(benchmark::State& state)
 {
-    if (!StartGame()) {
+    ShippedRules& shipped = Shipped();
+    if (!shipped.started) {
         state.SkipWithError("the game did not start on the shipped data");
-    } else {
-        UseGrid(TheGame().m_GameMap, 100, 98, true);
-        Decide(state, Square{ 98, 97 });
+        return;
     }
-    StopShippedGame();
+    GameState& game = shipped.state;
+    game.mode = Mode::AgainstComputer;
+    game.status = Status::Playing;
+    game.players[0].square = Square { Field::kRows - 1, 0 };
+    size_t pathLength = 0;
+    for (auto _ : state) {
+        game.chaser.square = Square { 0, 0 };
+        game.chaser.lastStep = g_now - 2 * game.chaser.stepInterval;
+        const Outcome outcome = game.Step(Intents {}, g_now, shipped.clock, shipped.maps);
+        benchmark::DoNotOptimize(outcome.chaserMaze);
+        pathLength = game.chaser.path.size();
+    }
+    state.counters["path"] = static_cast<double>(pathLength);
 }
-BENCHMARK(BM_DecisionWindingCorridorAtTheBounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepAgainstTheComputer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

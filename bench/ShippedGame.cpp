@@ -2,10 +2,9 @@
 
 #include <filesystem>
 
-#include "config/GameConfig.h"
+#include "base/Log.h"
+#include "config/Config.h"
 #include "platform/Files.h"
-#include "platform/Window.h"
-#include "play/Game.h"
 
 std::string CopyShippedData(const std::string& name)
 {
@@ -18,7 +17,7 @@ std::string CopyShippedData(const std::string& name)
     return folder.string();
 }
 
-bool StartShippedGame(const std::string& name, platform::ScriptedClock& clock, platform::ScriptedKeyboard& keyboard)
+ShippedGame::ShippedGame(const std::string& name, platform::ScriptedClock& clock, platform::ScriptedKeyboard& keyboard)
 {
     platform::UseProgramPath(CopyShippedData(name) + "/kabloom");
     clock.now = 100000;
@@ -26,19 +25,16 @@ bool StartShippedGame(const std::string& name, platform::ScriptedClock& clock, p
     platform::UseScriptedClock(&clock);
     platform::UseScriptedKeyboard(&keyboard);
     platform::Startup();
-    TheConfig().Init();
-    Game& game = TheGame();
-    game.m_hWnd = platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, platform::DefWindowProc, nullptr);
-    return game.Game_Init();
+    m_window = platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, platform::DefWindowProc, nullptr);
+    m_session.emplace(m_window, 800, 600, LoadConfig(GetAppFolder()), std::string {});
+    m_started = m_session->Init();
 }
 
-void StopShippedGame()
+ShippedGame::~ShippedGame()
 {
-    Game& game = TheGame();
-    game.DDraw_Free();
-    platform::DestroyWindow(game.m_hWnd);
-    RenewGame();
-    TheConfig().Free();
+    m_session.reset();
+    if (m_window)
+        platform::DestroyWindow(m_window);
     platform::Shutdown();
     platform::UseScriptedKeyboard(nullptr);
     platform::UseScriptedClock(nullptr);

@@ -1,20 +1,25 @@
-// Any bytes as a map file: the load succeeds, and the grid keeps its 13 rows of 15 squares.
+// Any bytes as a map file, read as a new game reads it: the map folder hands out a plain file, no
+// more of it than a map file can reach, and that part reads into the field just as the whole file does.
 #include <cstdlib>
+#include <string_view>
 
 #include "FuzzSupport.h"
-#include "map/GameMap.h"
+#include "map/Field.h"
+#include "map/MapFolder.h"
+#include "map/MapText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = fuzzsupport::AppFolder() + "/fuzz.map";
-    static GameMap map;  // one map for the whole run, as the game loads map after map into its one grid
-    fuzzsupport::WriteFile(path, data, size);
-    if (!map.LoadMap(path))
+    static MapFolder maps(fuzzsupport::AppFolder());
+    static Field field;  // one field for the whole run, as the game reads map after map into its one field
+    fuzzsupport::WriteFile(fuzzsupport::AppFolder() + "/fuzz.map", data, size);
+    Field whole = field;
+    ReadMapText(std::string_view(reinterpret_cast<const char*>(data), size), whole);
+    const std::optional<std::string> text = maps.Read("fuzz.map");
+    if (!text || text->size() > kMapTextLimit)
         std::abort();
-    if (map.m_ppGrid.size() != static_cast<size_t>(map.m_nRows))
+    ReadMapText(*text, field);
+    if (field != whole)
         std::abort();
-    for (const auto& row : map.m_ppGrid)
-        if (row.size() != static_cast<size_t>(map.m_nColumns))
-            std::abort();
     return 0;
 }

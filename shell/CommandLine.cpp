@@ -213,7 +213,8 @@ std::string UsageText()
     return text;
 }
 
-int RunKabloom(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int RunKabloom(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+               const FrameWatch& watch)
 {
     CommandLine commandLine = ParseCommandLine(arguments);
     if (commandLine.action == CommandLine::Error) {
@@ -254,5 +255,5 @@ int RunKabloom(const std::vector<std::string>& arguments, std::ostream& out, std
         err << "kabloom: " << ForTerminal(why) << "\n";
         return kCannotRunExitCode;
     }
-    return WinMain(commandLine);
+    return WinMain(commandLine, watch);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shell/Settings.h"
+#include "shell/WinMain.h"
 
 struct CommandLine {
     enum Action { Play, Help, Version, WriteSettings, Error };
@@ -31,5 +32,6 @@ std::string UsageText();
 // The program as the command line asks for it: help, version and the settings file are answered on
 // `out`; a bad command line or a missing map is told on `err` with exit code 2 before any window
 // opens, and so, with exit code 1, is a program folder that cannot be found or a missing display;
-// otherwise the game plays and its exit code is returned.
-int RunKabloom(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// otherwise the game plays (`watch` sees every frame) and its exit code is returned.
+int RunKabloom(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+               const FrameWatch& watch = {});

@@ -94,8 +94,9 @@ Outcome Session::Advance(const Intents& intents, uint32_t now)
     return m_state.Step(intents, now, m_clock, m_maps);
 }
 
-// Tells what the step did, draws the frame it shows and holds it to its shortest time.
-bool Session::Show(const Outcome& outcome, uint32_t now)
+// Tells what the step did and draws the frame it shows, with the status line showing the time since
+// `now`; false when the frame has no picture. `changed`: the screen does not show this frame yet.
+bool Session::Draw(const Outcome& outcome, uint32_t now, bool& changed)
 {
     if (outcome.composed)
         m_painter.BeginFrame(outcome);
@@ -104,7 +105,17 @@ bool Session::Show(const Outcome& outcome, uint32_t now)
         platform::ReplaceFileContents(GetAppFolder() + "/result.dat", *outcome.chaserMaze);
     if (!outcome.composed)
         return false;
-    if (m_painter.FinishFrame(platform::GetTickCount() - now, outcome)) {
+    changed = m_painter.FinishFrame(platform::GetTickCount() - now, outcome);
+    return true;
+}
+
+// Draws the frame, shows it and holds it to its shortest time.
+bool Session::Show(const Outcome& outcome, uint32_t now)
+{
+    bool changed = false;
+    if (!Draw(outcome, now, changed))
+        return false;
+    if (changed) {
         const bool shown = m_display.Present();
         m_painter.Presented(shown);
         if (!shown)

@@ -31,15 +31,19 @@ public:
     GameState& State() { return m_state; }
     const Display& Screen() const { return m_display; }
     const Pictures& Images() const { return m_pictures; }
+    platform::Window* Window() const { return m_window; }
     bool IsClosing() const { return m_closing; }
 
 private:
+    friend struct FrameBench;  // times the composition on its own
+
     class TickClock : public Clock {
     public:
         uint32_t Read() override;
     };
 
     Outcome Advance(const Intents& intents, uint32_t now);
+    bool Draw(const Outcome& outcome, uint32_t now, bool& changed);
     bool Show(const Outcome& outcome, uint32_t now);
     void Tell(const Outcome& outcome);
     void RequestClose();

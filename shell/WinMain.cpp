@@ -35,12 +35,13 @@ int RunLoop(Session& session, platform::Window* window, const KeyBindings& keys,
             break;
         const bool closing = session.IsClosing();
         const Intents intents = input.Read(events, session.State());
+        // M mutes before the frame that read it: the sound goes off at the press, not a frame later.
+        WatchMuteKey(intents.mute, muteKeyHeld);
         session.Frame(intents);
         if (watch)
             watch(session);
         if (closing)
             break;
-        WatchMuteKey(intents.mute, muteKeyHeld);
     }
     platform::HideGameWindow(window);
     return 0;

@@ -125,5 +125,5 @@ TEST(AppFolder, RealProgramPathGivesTheFolderOfThisProgram)
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.front(), '/');
     EXPECT_NE(folder.back(), '/');
-    EXPECT_EQ(platform::GetEntryKind(folder + "/test_shell"), platform::EntryKind::File);
+    EXPECT_EQ(platform::GetEntryKind(folder + "/test_base"), platform::EntryKind::File);
 }

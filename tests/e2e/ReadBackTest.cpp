@@ -7,21 +7,27 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "config/GameConfig.h"
+#include "config/Config.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/SdlWindow.h"
 #include "platform/Window.h"
-#include "play/Game.h"
+#include "shell/Input.h"
+#include "shell/KeyBindings.h"
+#include "shell/Session.h"
 #include "support/SdlShows.h"
 #include "support/TempAppFolder.h"
 
-// After the game's headers: X11's macros (None, Window) would clash with their names.
+// After the game's headers: X11's macros (None, Window, Status) would clash with their names; and its
+// Display is called XDisplay here, since the game has a Display of its own.
+#define Display XDisplay
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
+#undef Display
 
 namespace {
 
@@ -81,18 +87,20 @@ TEST(ReadBackTest, ScreenEqualsTheBackBufferScaledAfterEveryPresent)
     platform::UseScriptedClock(&clock);
     platform::UseScriptedKeyboard(&keys);
     ASSERT_TRUE(platform::Startup()) << SDL_GetError();
-    TheConfig().Init();
-    Game& game = TheGame();
-    game.m_hWnd = platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, platform::DefWindowProc, nullptr);
-    ASSERT_NE(game.m_hWnd, nullptr);
-    ASSERT_TRUE(game.Game_Init());
+    platform::Window* const gameWindow =
+        platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, platform::DefWindowProc, nullptr);
+    ASSERT_NE(gameWindow, nullptr);
+    std::optional<Session> session;
+    session.emplace(gameWindow, 800, 600, LoadConfig(folder.Path()), std::string {});
+    ASSERT_TRUE(session->Init());
+    const KeyBindings bindings;
 
-    SDL_Window* window = platform::SdlWindowOf(game.m_hWnd);
+    SDL_Window* window = platform::SdlWindowOf(gameWindow);
     SDL_SysWMinfo info {};
     SDL_VERSION(&info.version);
     ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
     ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
-    Display* display = info.info.x11.display;
+    XDisplay* display = info.info.x11.display;
     Window cover = 0;
 
     int comparedFrames = 0;
@@ -115,7 +123,7 @@ TEST(ReadBackTest, ScreenEqualsTheBackBufferScaledAfterEveryPresent)
         platform::Message message;
         while (platform::PeekMessage(message))
             platform::DispatchMessage(message);
-        ASSERT_TRUE(game.Game_Frame()) << "frame " << frame;
+        ASSERT_TRUE(session->Frame(ReadIntents(bindings))) << "frame " << frame;
         if (frame == kCoverFrame)
             continue;  // the cover lies over the game now
 
@@ -123,8 +131,8 @@ TEST(ReadBackTest, ScreenEqualsTheBackBufferScaledAfterEveryPresent)
         int height = 0;
         SDL_GetWindowSize(window, &width, &height);
         const std::vector<uint32_t> shown = ShownByTheServer(info, width, height);
-        const platform::Picture& front = game.m_screen->Front();
-        const std::vector<uint32_t> expected = testsupport::SdlShows(front.Pixels(), 800, 600, width, height);
+        const platform::Picture& primary = *session->Screen().Front();
+        const std::vector<uint32_t> expected = testsupport::SdlShows(primary.Pixels(), 800, 600, width, height);
         size_t wrong = 0;
         size_t firstWrong = 0;
         for (size_t i = 0; i < shown.size(); ++i) {
@@ -138,10 +146,8 @@ TEST(ReadBackTest, ScreenEqualsTheBackBufferScaledAfterEveryPresent)
     EXPECT_EQ(comparedFrames, kFrames - 1);
     EXPECT_NE(folder.Log().find("Game Start"), std::string::npos);
 
-    game.DDraw_Free();
-    platform::DestroyWindow(game.m_hWnd);
-    RenewGame();
-    TheConfig().Free();
+    session.reset();
+    platform::DestroyWindow(gameWindow);
     platform::Shutdown();
     platform::UseScriptedKeyboard(nullptr);
     platform::UseScriptedClock(nullptr);

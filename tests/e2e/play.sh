@@ -244,12 +244,11 @@ expect_log_ends() {
   [ "$hex" = "$(printf 'Game end\n\r\n' | od -An -tx1 | tr -d ' \n')" ] || fail "the log does not end with 'Game end'"
 }
 
-# The lines one Escape press leaves at the log's end: the window procedure's, if it took the key's
-# message before the quit message came; the frame step's or its wait's, if one of them saw the key
-# held, and then "WindowClose" from each frame while a close request still waits (one or both of those
-# posted); "Game end" last.
-ESCAPE_LINE='^((WndProc|Game|Waiting): Escape is press|WindowClose)$'
-ESCAPE_ENDING='^(WndProc: Escape is press\|((Game|Waiting): Escape is press\|(WindowClose\|){1,2})?|(Game|Waiting): Escape is press\|(WindowClose\|){1,2})Game end\|$'
+# The lines one Escape press leaves at the log's end: the frame that takes the key (held, or pressed
+# and let go since the frame before) says so and asks the window to close; the next frame, run while
+# the close request turns into the quit message, says "WindowClose"; "Game end" last.
+ESCAPE_LINE='^(Game: Escape is press|WindowClose)$'
+ESCAPE_ENDING='^Game: Escape is press\|WindowClose\|Game end\|$'
 
 expect_escape_ending() {
   local ending

@@ -8,15 +8,16 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "play/Game.h"
 #include "platform/Audio.h"
 #include "platform/Keyboard.h"
 #include "platform/SdlWindow.h"
 #include "shell/CommandLine.h"
+#include "shell/Session.h"
 #include "support/GameData.h"
 #include "support/ProgramFixture.h"
 #include "support/TempAppFolder.h"
@@ -106,11 +107,17 @@ protected:
         ProgramFixture::TearDown();
     }
 
+    // Counts the frames of the game played, and shows each to `m_onFrame`.
     int Run(const std::vector<std::string>& arguments)
     {
         m_out.str("");
         m_err.str("");
-        return RunKabloom(arguments, m_out, m_err);
+        m_frames = 0;
+        return RunKabloom(arguments, m_out, m_err, [this](const Session& session) {
+            ++m_frames;
+            if (m_onFrame)
+                m_onFrame(session);
+        });
     }
     void QuitSoon()
     {
@@ -119,6 +126,8 @@ protected:
 
     std::ostringstream m_out;
     std::ostringstream m_err;
+    int m_frames = 0;
+    std::function<void(const Session&)> m_onFrame;
 };
 
 TEST_F(RunTest, HelpAndVersionAnswerWithoutStartingTheGame)
@@ -164,7 +173,7 @@ TEST_F(RunTest, BadCommandLineOrMissingMapExitsWithTwoBeforeTheGameStarts)
     }
     EXPECT_FALSE(m_folder.Exists("gamelog.txt")) << "the game never began";
     EXPECT_FALSE(m_folder.Exists("config")) << "no settings file was written";
-    EXPECT_EQ(TheGame().m_hWnd, nullptr);
+    EXPECT_EQ(m_frames, 0);
 }
 
 // Over ssh without a display, or with a display that does not open, SDL would fall back to a driver
@@ -207,7 +216,7 @@ TEST_F(RunTest, WithoutADisplayThatOpensTheGameSaysItNeedsADesktopAndExitsWithOn
         setenv(name.c_str(), value.c_str(), 1);
 
     EXPECT_FALSE(m_folder.Exists("gamelog.txt")) << "the game never began";
-    EXPECT_EQ(TheGame().m_hWnd, nullptr);
+    EXPECT_EQ(m_frames, 0);
     EXPECT_EQ(Run({ "--version" }), 0) << "answers need no display";
 }
 
@@ -240,9 +249,15 @@ TEST_F(RunTest, NamedMapPlaysTheFirstGameAndTheSettingsFileIsLoggedAfterGameBegi
         m_folder.Write("map/m" + std::to_string(background) + ".map", std::to_string(background) + "\n");
     m_folder.Write("config/kabloom/settings.toml", "[sound]\nvolume = 900\n");
     QuitSoon();
+    int32_t background = -1;
+    std::string nextMap = "not seen";
+    m_onFrame = [&](const Session& session) {
+        background = session.State().field.background;
+        nextMap = session.State().nextMap;
+    };
     EXPECT_EQ(Run({ "--map", "m4" }), 0);
-    EXPECT_EQ(TheGame().m_GameMap.m_nBackgroundIndex, 4);
-    EXPECT_EQ(TheGame().m_strNextMap, "") << "only the first game";
+    EXPECT_EQ(background, 4);
+    EXPECT_EQ(nextMap, "") << "only the first game";
     const Lines lines = m_folder.LogMessages();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Game begin");
@@ -277,8 +292,6 @@ TEST_F(RunTest, TheSoundStartsAtTheSettingsVolumeMutedByTheFileOrByMute)
         });
         EXPECT_EQ(Run(c.arguments), 0);
         m_keys.ReleaseAll();
-        RenewGame();  // each run on a fresh game, as the fixture starts the first
-        RenewConfig();
         EXPECT_EQ(volume, c.volume);
         EXPECT_EQ(muted, c.muted);
     }
@@ -358,13 +371,12 @@ TEST_F(RunTest, WindowOrFullScreenAsTheCommandLineAndTheSettingsFileSay)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments) + " " + c.file);
         m_folder.Write("config/kabloom/settings.toml", c.file);
-        RenewGame();
-        RenewConfig();
         Uint32 flags = 0;
-        After(3, [this, &flags] {
-            flags = SDL_GetWindowFlags(platform::SdlWindowOf(TheGame().m_hWnd));
-            m_keys.Press(platform::VK_ESCAPE);
-        });
+        m_onFrame = [this, &flags](const Session& session) {
+            if (m_frames == 3)
+                flags = SDL_GetWindowFlags(platform::SdlWindowOf(session.Window()));
+        };
+        QuitSoon();
         EXPECT_EQ(Run(c.arguments), 0);
         m_keys.ReleaseAll();
         EXPECT_EQ((flags & SDL_WINDOW_RESIZABLE) != 0, c.windowed);
@@ -379,7 +391,7 @@ TEST_F(RunTest, PlayingWritesNoSettingsFile)
     QuitSoon();
     EXPECT_EQ(Run({}), 0);
     EXPECT_FALSE(m_folder.Exists("config"));
-    EXPECT_EQ(m_folder.LogMessages(), (Lines { "Game begin", "Waiting: Escape is press", "WindowClose", "Game end\n" }));
+    EXPECT_EQ(m_folder.LogMessages(), (Lines { "Game begin", "Game: Escape is press", "WindowClose", "Game end\n" }));
 }
 
 }  // namespace

@@ -51,21 +51,16 @@ TEST(KeyBindings, KeyNamesAreSdlsWithoutRegardToCase)
     EXPECT_EQ(NameOfKey(100000), "");
 }
 
-// The whole game on the bound keys: the game's own rules read them through the held-key state.
+// The whole game on the bound keys: each frame reads them as the entry does.
 class BoundGame : public testsupport::GameFixture {
 protected:
-    void TearDown() override
-    {
-        UseKeyMap({});
-        GameFixture::TearDown();
-    }
     void StartPlayingWith(const KeyBindings& keys)
     {
         StartGame();
-        UseKeyBindings(keys);
+        bindings = keys;
         StartPlaying();
     }
-    size_t RedBombs() { return Red().m_BombList.m_vtBomb.size(); }
+    size_t RedBombs() { return Red().bombs.bombs.size(); }
     void HoldKeyForAFrame(const char* name)
     {
         keyboard.PressKey(KeyFromName(name));
@@ -86,7 +81,7 @@ TEST_F(BoundGame, RedLaysBombsWithItsBoundKeyOfTheMode)
     HoldKeyForAFrame("Left Ctrl");
     EXPECT_EQ(RedBombs(), 1u);
     HoldKeyForAFrame("Space");
-    EXPECT_EQ(Green().m_BombList.m_vtBomb.size(), 1u) << "green keeps its key";
+    EXPECT_EQ(Green().bombs.bombs.size(), 1u) << "green keeps its key";
 
     SwitchToOneHuman();
     StartPlaying();
@@ -103,19 +98,19 @@ TEST_F(BoundGame, BoundMovementKeysWalk)
     keys.twoPlayersGreen[ActionDown] = KeyFromName("K");
     keys.twoPlayersRed[ActionUp] = KeyFromName("I");
     StartPlayingWith(keys);
-    const int32_t greenRow = Green().m_nRow;
-    const int32_t redRow = Red().m_nRow;
+    const int32_t greenRow = Green().square.row;
+    const int32_t redRow = Red().square.row;
     keyboard.PressKey(KeyFromName("D"));
     keyboard.PressKey(KeyFromName("Up"));
     Frames(40);
-    EXPECT_EQ(Green().m_nRow, greenRow);
-    EXPECT_EQ(Red().m_nRow, redRow);
+    EXPECT_EQ(Green().square.row, greenRow);
+    EXPECT_EQ(Red().square.row, redRow);
     keyboard.ReleaseAll();
     keyboard.PressKey(KeyFromName("K"));
     keyboard.PressKey(KeyFromName("I"));
     Frames(40);
-    EXPECT_GT(Green().m_nRow, greenRow);
-    EXPECT_LT(Red().m_nRow, redRow);
+    EXPECT_GT(Green().square.row, greenRow);
+    EXPECT_LT(Red().square.row, redRow);
 }
 
 }  // namespace

@@ -8,13 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "config/GameConfig.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
+#include "platform/SdlWindow.h"
 #include "platform/Window.h"
-#include "play/Game.h"
 #include "base/Log.h"
+#include "shell/CommandLine.h"
+#include "shell/Session.h"
 #include "shell/WinMain.h"
 #include "support/GameData.h"
 #include "support/HeadlessWindow.h"
@@ -31,7 +32,9 @@ using EntryTest = testsupport::ProgramFixture;
 TEST_F(EntryTest, FailedStartSaysSoAndStillShutsDown)
 {
     testsupport::WriteGameData(m_folder, {}, "");  // everything but a map
-    EXPECT_EQ(WinMain(), 1);
+    int frames = 0;
+    EXPECT_EQ(WinMain(CommandLine {}, [&frames](const Session&) { ++frames; }), 1);
+    EXPECT_EQ(frames, 0);
     EXPECT_EQ(m_folder.LogMessages(), (Lines { "Game begin", "Map folder has no map file", "GameStatus Init error",
                                                "Game_Init error", "Game end\n" }));
     EXPECT_TRUE(EndsWithGameEnd(m_folder.Log()));
@@ -39,26 +42,51 @@ TEST_F(EntryTest, FailedStartSaysSoAndStillShutsDown)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Game init error");
     EXPECT_EQ(boxes[0].caption, "Hint");
-    EXPECT_FALSE(TheGame().m_screen);
-    EXPECT_FALSE(TheConfig().GetDocument());
 }
 
 TEST_F(EntryTest, EscapeEndsTheGameWithExitCodeZero)
 {
     testsupport::WriteGameData(m_folder);
     After(3, [this] { m_keys.Press(platform::VK_ESCAPE); });
-    EXPECT_EQ(WinMain(), 0);
+    platform::Window* window = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    EXPECT_EQ(WinMain(CommandLine {}, [&](const Session& session) {
+        window = session.Window();
+        width = session.Screen().Width();
+        height = session.Screen().Height();
+    }), 0);
     EXPECT_EQ(m_folder.LogMessages(),
-              (Lines { "Game begin", "Waiting: Escape is press", "WindowClose", "Game end\n" }));
+              (Lines { "Game begin", "Game: Escape is press", "WindowClose", "Game end\n" }));
     EXPECT_TRUE(EndsWithGameEnd(m_folder.Log()));
     EXPECT_TRUE(testsupport::TakeMessageBoxes().empty());
-    EXPECT_EQ(TheGame().m_nScreenWidth, 800);
-    EXPECT_EQ(TheGame().m_nScreenHeight, 600);
-    EXPECT_NE(TheGame().m_hWnd, nullptr);
-    EXPECT_FALSE(platform::IsWindow(TheGame().m_hWnd));
-    EXPECT_FALSE(TheGame().m_screen);
-    EXPECT_FALSE(TheGame().m_lpddsPlayer[RedSet][Up1]);
-    EXPECT_FALSE(TheConfig().GetDocument());
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_NE(window, nullptr);
+    EXPECT_FALSE(platform::IsWindow(window));
+}
+
+// A press of Escape that comes and goes between two frames still reaches the game, as a key message.
+TEST_F(EntryTest, AnEscapePressBetweenFramesEndsTheGame)
+{
+    testsupport::WriteGameData(m_folder);
+    constexpr int kFallback = 50;  // a held Escape ends the game if the press went unheard
+    int frames = 0;
+    EXPECT_EQ(WinMain(CommandLine {}, [this, &frames](const Session& session) {
+        if (++frames == kFallback)
+            m_keys.Press(platform::VK_ESCAPE);
+        if (frames != 3)
+            return;
+        SDL_Event press {};
+        press.type = SDL_KEYDOWN;
+        press.key.windowID = SDL_GetWindowID(platform::SdlWindowOf(session.Window()));
+        press.key.keysym.sym = SDLK_ESCAPE;
+        press.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        SDL_PushEvent(&press);
+    }), 0);
+    EXPECT_LT(frames, kFallback);
+    EXPECT_EQ(m_folder.LogMessages(),
+              (Lines { "Game begin", "Game: Escape is press", "WindowClose", "Game end\n" }));
 }
 
 // With the log a named pipe that nobody reads, every line is lost at once and the game plays.
@@ -66,13 +94,12 @@ TEST_F(EntryTest, ALogNobodyReadsNeverHoldsTheGameUp)
 {
     testsupport::WriteGameData(m_folder);
     ASSERT_EQ(mkfifo(m_folder.PathOf("gamelog.txt").c_str(), 0644), 0);
-    bool played = false;
-    After(3, [this, &played] {
-        played = platform::IsWindow(TheGame().m_hWnd);
-        m_keys.Press(platform::VK_ESCAPE);
-    });
-    EXPECT_EQ(WinMain(), 0);
-    EXPECT_TRUE(played);
+    After(3, [this] { m_keys.Press(platform::VK_ESCAPE); });
+    int playedFrames = 0;
+    EXPECT_EQ(WinMain(CommandLine {}, [&playedFrames](const Session& session) {
+        playedFrames += platform::IsWindow(session.Window()) ? 1 : 0;
+    }), 0);
+    EXPECT_GE(playedFrames, 3);
 }
 
 TEST_F(EntryTest, DesktopCloseRequestEndsTheGameWithoutEscapeLines)
@@ -106,7 +133,7 @@ TEST_F(EntryTest, PadStartsPausesAndResumesThroughTheKeyGate)
     EXPECT_EQ(WinMain(), 0);
     SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
     EXPECT_EQ(m_folder.LogMessages(), (Lines { "Game begin", "Game Start", "Game Pause", "Game Play",
-                                               "Waiting: Escape is press", "WindowClose", "Game end\n" }));
+                                               "Game: Escape is press", "WindowClose", "Game end\n" }));
 }
 
 TEST_F(EntryTest, ABrokenSoundIsOneLineAndTheGamePlaysOnSilently)
@@ -116,7 +143,7 @@ TEST_F(EntryTest, ABrokenSoundIsOneLineAndTheGamePlaysOnSilently)
     After(3, [this] { m_keys.Press(platform::VK_ESCAPE); });
     EXPECT_EQ(WinMain(), 0);
     EXPECT_EQ(m_folder.LogMessages(), (Lines { "Game begin", "Sound off: Sound/blast.wav is not a WAV file",
-                                               "Waiting: Escape is press", "WindowClose", "Game end\n" }));
+                                               "Game: Escape is press", "WindowClose", "Game end\n" }));
 }
 
 TEST_F(EntryTest, MMutesAndGivesTheSoundBackOncePerPress)
@@ -141,10 +168,11 @@ TEST_F(EntryTest, MMutesAndGivesTheSoundBackOncePerPress)
     // seen in the waits of frames 2 to 8, before the loop looks at the keys: a held M mutes once, the
     // next press gives the sound back
     EXPECT_EQ(muted, (std::vector<bool> { false, true, true, true, true, false, false }));
-    EXPECT_EQ(m_folder.LogMessages(), (Lines { "Game begin", "Waiting: Escape is press", "WindowClose", "Game end\n" }));
+    EXPECT_EQ(m_folder.LogMessages(), (Lines { "Game begin", "Game: Escape is press", "WindowClose", "Game end\n" }));
 }
 
-TEST(WndProc, EscapeKeyAsksToCloseAndCloseAsksToQuit)
+// Keys are for the message loop to read: the window procedure only answers a close request.
+TEST(WndProc, KeysAreLeftAloneAndCloseAsksToQuit)
 {
     testsupport::TempAppFolder folder;
     testsupport::HeadlessWindow headless;
@@ -157,16 +185,14 @@ TEST(WndProc, EscapeKeyAsksToCloseAndCloseAsksToQuit)
     EXPECT_FALSE(platform::PeekMessage(message));
 
     EXPECT_EQ(WndProc(window, platform::WM_KEYDOWN, platform::VK_ESCAPE, 0), 0);
-    EXPECT_EQ(folder.LogMessages(), Lines { "WndProc: Escape is press" });
-    ASSERT_TRUE(platform::PeekMessage(message));
-    EXPECT_EQ(message.window, window);
-    EXPECT_EQ(message.message, platform::WM_CLOSE);
+    EXPECT_FALSE(folder.Exists("gamelog.txt"));
+    EXPECT_FALSE(platform::PeekMessage(message));
 
     EXPECT_EQ(WndProc(window, platform::WM_CLOSE, 0, 0), 0);
     ASSERT_TRUE(platform::PeekMessage(message));
     EXPECT_EQ(message.message, platform::WM_QUIT);
     EXPECT_EQ(message.wParam, 0u);
-    EXPECT_EQ(folder.LogMessages(), Lines { "WndProc: Escape is press" });
+    EXPECT_FALSE(folder.Exists("gamelog.txt"));
 }
 
 }  // namespace
