@@ -93,7 +93,7 @@ TEST(ReadBackTest, ScreenEqualsTheBackBufferScaledAfterEveryPresent)
     std::optional<Session> session;
     session.emplace(gameWindow, 800, 600, LoadConfig(folder.Path()), std::string {});
     ASSERT_TRUE(session->Init());
-    const KeyBindings bindings;
+    Input input { KeyBindings {} };
 
     SDL_Window* window = platform::SdlWindowOf(gameWindow);
     SDL_SysWMinfo info {};
@@ -120,10 +120,8 @@ TEST(ReadBackTest, ScreenEqualsTheBackBufferScaledAfterEveryPresent)
             XDestroyWindow(display, cover);
             XSync(display, False);
         }
-        platform::Message message;
-        while (platform::PeekMessage(message))
-            platform::DispatchMessage(message);
-        ASSERT_TRUE(session->Frame(ReadIntents(bindings))) << "frame " << frame;
+        const platform::FrameEvents events = platform::PollEvents();
+        ASSERT_TRUE(session->Frame(input.Read(events, session->State()))) << "frame " << frame;
         if (frame == kCoverFrame)
             continue;  // the cover lies over the game now
 

@@ -171,28 +171,4 @@ TEST_F(EntryTest, MMutesAndGivesTheSoundBackOncePerPress)
     EXPECT_EQ(m_folder.LogMessages(), (Lines { "Game begin", "Game: Escape is press", "WindowClose", "Game end\n" }));
 }
 
-// Keys are for the message loop to read: the window procedure only answers a close request.
-TEST(WndProc, KeysAreLeftAloneAndCloseAsksToQuit)
-{
-    testsupport::TempAppFolder folder;
-    testsupport::HeadlessWindow headless;
-    platform::Window* window = headless.Get();
-    ASSERT_NE(window, nullptr);
-    platform::Message message;
-
-    EXPECT_EQ(WndProc(window, platform::WM_KEYDOWN, 'A', 0), 0);
-    EXPECT_FALSE(folder.Exists("gamelog.txt"));
-    EXPECT_FALSE(platform::PeekMessage(message));
-
-    EXPECT_EQ(WndProc(window, platform::WM_KEYDOWN, platform::VK_ESCAPE, 0), 0);
-    EXPECT_FALSE(folder.Exists("gamelog.txt"));
-    EXPECT_FALSE(platform::PeekMessage(message));
-
-    EXPECT_EQ(WndProc(window, platform::WM_CLOSE, 0, 0), 0);
-    ASSERT_TRUE(platform::PeekMessage(message));
-    EXPECT_EQ(message.message, platform::WM_QUIT);
-    EXPECT_EQ(message.wParam, 0u);
-    EXPECT_FALSE(folder.Exists("gamelog.txt"));
-}
-
 }  // namespace
