@@ -47,7 +47,7 @@ bool Display::Text(int32_t x, int32_t y, const std::string& gbkText, platform::R
     return true;
 }
 
-bool Display::Present()
+bool Display::Present(const std::vector<platform::Rect>& changed)
 {
-    return m_screen && m_screen->Present();
+    return m_screen && m_screen->Present(&changed);
 }

@@ -38,8 +38,9 @@ public:
     }
     // Whether the window needs the whole frame again, even one equal to the frame on screen.
     bool IsStale() const { return m_screen && m_screen->IsStale(); }
-    // Shows the frame drawn; false when it could not be shown.
-    bool Present();
+    // Shows the frame drawn, sending only the parts given (those where it may differ from the frame on
+    // screen); false when it could not be shown.
+    bool Present(const std::vector<platform::Rect>& changed);
 
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }

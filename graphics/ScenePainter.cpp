@@ -85,11 +85,9 @@ bool ScenePainter::FinishFrame(uint32_t milliseconds, const Outcome& outcome)
         m_display.Unclip();
         return false;
     }
-    ScreenTiles needed = TilesToDraw(m_next);
+    const ScreenTiles needed = TilesToDraw(m_next);
     ScreenTiles band;
     band.Add(StatusBand());
-    if (m_next.status != m_inBack.status)
-        needed.Add(band);
     ScreenTiles again = needed;
     again.Remove(m_drawn);
     if (!again.Empty()) {
@@ -117,8 +115,14 @@ void ScenePainter::Presented(bool shown)
     }
 }
 
-// Where the frame differs from the back buffer; all of it when the screen is not cut as the field is.
+// Where the frame differs from the back buffer.
 ScreenTiles ScenePainter::TilesToDraw(const FrameScene& scene) const
+{
+    return TilesBetweenScenes(m_inBack, scene);
+}
+
+// All of the screen when it is not cut as the field is.
+ScreenTiles ScenePainter::TilesBetweenScenes(const FrameScene& from, const FrameScene& to) const
 {
     if (m_display.Width() != ScreenTiles::kColumns * ScreenTiles::kSize ||
         m_display.Height() != ScreenTiles::kRows * ScreenTiles::kSize) {
@@ -126,7 +130,15 @@ ScreenTiles ScenePainter::TilesToDraw(const FrameScene& scene) const
         all.AddAll();
         return all;
     }
-    return TilesBetween(m_inBack, scene, m_config, PictureSizes());
+    ScreenTiles tiles = TilesBetween(from, to, m_config, PictureSizes());
+    if (!to.status.empty() && from.status != to.status)
+        tiles.Add(StatusBand());
+    return tiles;
+}
+
+std::vector<platform::Rect> ScenePainter::ChangedOnScreen() const
+{
+    return TilesBetweenScenes(m_inFront, m_next).Rects();
 }
 
 std::vector<platform::Rect> ScenePainter::PictureSizes() const

@@ -26,6 +26,8 @@ public:
     void Paint(const Event& event, const Outcome& outcome);
     // Ends the frame with its status line; false when the screen shows the frame already.
     bool FinishFrame(uint32_t milliseconds, const Outcome& outcome);
+    // Where the frame drawn may differ from the one on the screen.
+    std::vector<platform::Rect> ChangedOnScreen() const;
     // Whether the frame went to the screen (or stayed in the back buffer).
     void Presented(bool shown);
 
@@ -36,6 +38,7 @@ private:
     void Log(const std::string& line) const;
     std::vector<platform::Rect> PictureSizes() const;
     ScreenTiles TilesToDraw(const FrameScene& scene) const;
+    ScreenTiles TilesBetweenScenes(const FrameScene& from, const FrameScene& to) const;
 
     const Config& m_config;
     const Pictures& m_pictures;

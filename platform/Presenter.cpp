@@ -166,37 +166,44 @@ void Presenter::Destroy()
     m_useWindowSurface = false;
 }
 
-bool Presenter::Show(const uint32_t* pixels, const uint32_t* onScreen)
+bool Presenter::Show(const uint32_t* pixels, const uint32_t* onScreen, const std::vector<Rect>* changed)
 {
     if (!IsReady())
         return false;
-    const bool shown = m_useWindowSurface ? ShowOnWindowSurface(SdlWindowOf(m_window), pixels, onScreen)
-                                          : ShowThroughRenderer(pixels, onScreen);
+    SDL_Window* const window = SdlWindowOf(m_window);
+    if (m_useWindowSurface) {
+        // A window whose size changed is sent whole.
+        SDL_Surface* surface = WindowSurfaceOf(window);
+        if (surface && (surface->w != m_scale.outputWidth || surface->h != m_scale.outputHeight)) {
+            m_scale = MakeNearestScale(m_width, m_height, surface->w, surface->h);
+            m_stale = true;
+        }
+    }
+    const std::vector<Rect> parts = PartsToSend(pixels, onScreen, changed);
+    const bool shown = m_useWindowSurface ? ShowOnWindowSurface(window, pixels, parts) : ShowThroughRenderer(pixels, parts);
     // After a failure nobody knows what the window shows.
     m_stale = !shown;
     return shown;
 }
 
 // The whole picture when the window's contents are stale, else the bands that changed.
-std::vector<Rect> Presenter::PartsToSend(const uint32_t* pixels, const uint32_t* onScreen) const
+std::vector<Rect> Presenter::PartsToSend(const uint32_t* pixels, const uint32_t* onScreen,
+                                         const std::vector<Rect>* changed) const
 {
     if (m_stale || !onScreen)
         return { Rect { 0, 0, m_width, m_height } };
+    if (changed)
+        return *changed;
     return ChangedBands(pixels, onScreen, m_width, m_height, kBandGap);
 }
 
-bool Presenter::ShowOnWindowSurface(SDL_Window* window, const uint32_t* pixels, const uint32_t* onScreen)
+bool Presenter::ShowOnWindowSurface(SDL_Window* window, const uint32_t* pixels, const std::vector<Rect>& parts)
 {
     SDL_Surface* surface = WindowSurfaceOf(window);
     if (!surface)
         return false;
-    if (surface->w != m_scale.outputWidth || surface->h != m_scale.outputHeight) {
-        m_scale = MakeNearestScale(m_width, m_height, surface->w, surface->h);
-        m_stale = true;
-    }
     auto* output = static_cast<uint32_t*>(surface->pixels);
     const int32_t pitch = surface->pitch / static_cast<int32_t>(sizeof(uint32_t));
-    const std::vector<Rect> parts = PartsToSend(pixels, onScreen);
     if (m_stale) {
         SDL_FillRect(surface, nullptr, 0);
         ScalePart(m_scale, pixels, parts.front(), output, pitch);
@@ -212,9 +219,8 @@ bool Presenter::ShowOnWindowSurface(SDL_Window* window, const uint32_t* pixels, 
 
 // The renderer's back buffer holds nothing certain after a present, so every present draws the whole
 // texture; only the texture's changed parts are uploaded.
-bool Presenter::ShowThroughRenderer(const uint32_t* pixels, const uint32_t* onScreen)
+bool Presenter::ShowThroughRenderer(const uint32_t* pixels, const std::vector<Rect>& parts)
 {
-    const std::vector<Rect> parts = PartsToSend(pixels, onScreen);
     if (parts.empty())
         return true;
     for (const Rect& part : parts) {

@@ -36,7 +36,9 @@ public:
     bool Create();
     // Shows a picture of the presentation's size, 32 bits a pixel. `onScreen` is the picture shown
     // last, or nullptr when there is none; only what differs from it is sent.
-    bool Show(const uint32_t* pixels, const uint32_t* onScreen);
+    // `changed`, when given, holds every part where the picture may differ from `onScreen`: those parts
+    // are sent as they are, and nothing is compared.
+    bool Show(const uint32_t* pixels, const uint32_t* onScreen, const std::vector<Rect>* changed = nullptr);
 
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
@@ -55,9 +57,10 @@ private:
     static int SDLCALL WatchEvents(void* userData, SDL_Event* event);
     bool IsReady() const;
     void Destroy();
-    bool ShowOnWindowSurface(SDL_Window* window, const uint32_t* pixels, const uint32_t* onScreen);
-    bool ShowThroughRenderer(const uint32_t* pixels, const uint32_t* onScreen);
-    std::vector<Rect> PartsToSend(const uint32_t* pixels, const uint32_t* onScreen) const;
+    bool ShowOnWindowSurface(SDL_Window* window, const uint32_t* pixels, const std::vector<Rect>& parts);
+    bool ShowThroughRenderer(const uint32_t* pixels, const std::vector<Rect>& parts);
+    std::vector<Rect> PartsToSend(const uint32_t* pixels, const uint32_t* onScreen,
+                                  const std::vector<Rect>* changed) const;
 
     Window* m_window;
     int32_t m_width;

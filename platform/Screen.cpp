@@ -88,6 +88,7 @@ void CopyPart(Picture& dest, const Picture& source, int32_t sourceX, int32_t sou
 Screen::Screen(Window* window, int32_t width, int32_t height)
     : m_back(width, height)
     , m_front(width, height)
+    , m_whole { Rect { 0, 0, width, height } }
     , m_presenter(std::make_unique<Presenter>(window, width, height, m_lost))
 {
 }
@@ -131,13 +132,6 @@ void Screen::Unclip()
     m_clip.clear();
 }
 
-std::vector<Rect> Screen::Parts() const
-{
-    if (m_clipped)
-        return m_clip;
-    return { Rect { 0, 0, m_back.Width(), m_back.Height() } };
-}
-
 void Screen::Fill(uint32_t colour)
 {
     for (const Rect& part : Parts())
@@ -171,7 +165,7 @@ bool Screen::Draw(const Picture* picture, int32_t x, int32_t y, int32_t width, i
 bool Screen::DrawText(int32_t x, int32_t y, std::string_view gbk, Rgb colour)
 {
     // Even with nothing to draw on, the text is laid out: the font opens at the first text.
-    const std::vector<Rect> parts = Parts();
+    const std::vector<Rect>& parts = Parts();
     if (parts.empty())
         return DrawGbkText(m_back, x, y, gbk, colour, Rect {});
     bool drawn = true;
@@ -185,7 +179,7 @@ bool Screen::IsStale() const
     return m_lost || m_presenter->IsStale();
 }
 
-bool Screen::Present()
+bool Screen::Present(const std::vector<Rect>* changed)
 {
     if (m_lost) {
         if (!m_presenter->Create())
@@ -194,7 +188,7 @@ bool Screen::Present()
     }
     std::swap(m_back, m_front);
     // The back buffer now holds the frame on screen.
-    if (!m_presenter->Show(m_front.Pixels(), m_back.Pixels())) {
+    if (!m_presenter->Show(m_front.Pixels(), m_back.Pixels(), changed)) {
         std::swap(m_back, m_front);
         return false;
     }

@@ -60,7 +60,9 @@ public:
     // shown before. A frame equal to the one on screen is not sent again. After the window system has
     // reset its render device the presentation is made anew first, and the whole frame goes out. On a
     // failure the buffers stay as they were.
-    bool Present();
+    // `changed`, when given, holds every part of the new front that may differ from the frame on screen:
+    // only those parts are sent, without comparing.
+    bool Present(const std::vector<Rect>* changed = nullptr);
     // Whether the window system has reset its render device since the last present.
     bool IsLost() const { return m_lost; }
     // Whether the window needs the whole frame again (it was exposed, shown, resized or lost), even
@@ -70,11 +72,12 @@ public:
 private:
     Screen(Window* window, int32_t width, int32_t height);
 
-    // The parts of the back buffer that may be drawn on, or the whole of it.
-    std::vector<Rect> Parts() const;
+    // The parts of the back buffer that may be drawn on: the whole of it, unless clipped.
+    const std::vector<Rect>& Parts() const { return m_clipped ? m_clip : m_whole; }
 
     Picture m_back;
     Picture m_front;
+    std::vector<Rect> m_whole;
     bool m_clipped = false;
     std::vector<Rect> m_clip;
     bool m_lost = false;

@@ -116,7 +116,7 @@ bool Session::Show(const Outcome& outcome, uint32_t now)
     if (!Draw(outcome, now, changed))
         return false;
     if (changed) {
-        const bool shown = m_display.Present();
+        const bool shown = m_display.Present(m_painter.ChangedOnScreen());
         m_painter.Presented(shown);
         if (!shown)
             return false;
