@@ -59,7 +59,7 @@ struct Ours {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         Startup();
         SetStartWindowed(true);
-        window = CreateGameWindow("Kabloom", 0, 0, kScreenWidth, kScreenHeight, &DefWindowProc, nullptr);
+        window = OpenGameWindow("Kabloom", kScreenWidth, kScreenHeight);
         ScreenProblem problem = ScreenProblem::None;
         screen = Screen::Open(window, kScreenWidth, kScreenHeight, 32, problem);
         if (!screen) {
@@ -73,7 +73,7 @@ struct Ours {
     ~Ours()
     {
         screen.reset();
-        DestroyWindow(window);
+        CloseGameWindow(window);
         SetStartWindowed(false);
         Shutdown();
     }

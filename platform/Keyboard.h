@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <set>
 #include <string>
 
@@ -16,29 +15,8 @@ std::string NameOfKey(int key);
 // down then. Without the window system no key is down.
 bool IsKeyDown(int key);
 
-// Tests press and release keys by hand: while a scripted keyboard is in use, IsKeyDown answers from
-// its set of held keys of the keyboard (and IsKeyHeld from its held virtual keys too).
-struct ScriptedKeyboard {
-    std::set<int> held;  // virtual keys, for IsKeyHeld
-    std::set<int> heldKeys;
-    void Press(int virtualKey) { held.insert(virtualKey); }
-    void Release(int virtualKey) { held.erase(virtualKey); }
-    void PressKey(int key) { heldKeys.insert(key); }
-    void ReleaseKey(int key) { heldKeys.erase(key); }
-    void ReleaseAll()
-    {
-        held.clear();
-        heldKeys.clear();
-    }
-};
-void UseScriptedKeyboard(ScriptedKeyboard* keyboard);  // nullptr returns to the real keyboard
-
-// ---------------------------------------------------------------------------------------------------
-// What the game still uses until the shell moves over to IsKeyDown (see Window.h): virtual keys, held
-// through a key map.
-
-// Keys are named by the game's virtual-key numbers: a letter or a digit by its character in capitals,
-// the function keys from 0x70 up.
+// The keys the game has by default, named by the game's virtual-key numbers: a letter by its
+// character in capitals, the function keys from 0x70 up.
 enum VirtualKey : int {
     VK_SPACE = 32,
     VK_LEFT = 37,
@@ -56,29 +34,22 @@ enum VirtualKey : int {
     VK_F2 = 0x71,
     VK_F3 = 0x72,
     VK_F4 = 0x73,
-    // Keys the game only ever receives as key presses, never asks whether they are held.
-    VK_BACK = 0x08,
-    VK_TAB = 0x09,
-    VK_RETURN = 0x0D,
-    VK_SHIFT = 0x10,
-    VK_CONTROL = 0x11,
-    VK_MENU = 0x12,
 };
 
-// The key of the keyboard that holds a virtual key while no key map says otherwise.
+// The key of the keyboard that holds each of the game's default keys; 0 for any other number.
 int DefaultKeyOf(int virtualKey);
 
-// While a key map is in use, a virtual key is held when the key of the keyboard the map gives for it
-// is held. An empty map returns every virtual key to its own key.
-using KeyMap = std::function<int(int virtualKey)>;
-void UseKeyMap(KeyMap map);
-
-// Whether the key is held right now on the keyboard or by a pad, as of the last refresh of the window
-// system's input (PeekMessage and IdleWait refresh it).
-bool IsKeyHeld(int virtualKey);
-
-// Whether a pad holds the virtual key, or the keyboard the key (a key of the keyboard, as KeyFromName
-// numbers them), as of the last refresh of the window system's input.
-bool IsKeyHeldAs(int virtualKey, int key);
+// Tests press and release keys by hand: while a scripted keyboard is in use, IsKeyDown answers from
+// its set of held keys of the keyboard. Press and Release hold and let go the key of the keyboard
+// that holds the virtual key by default.
+struct ScriptedKeyboard {
+    std::set<int> heldKeys;
+    void Press(int virtualKey) { heldKeys.insert(DefaultKeyOf(virtualKey)); }
+    void Release(int virtualKey) { heldKeys.erase(DefaultKeyOf(virtualKey)); }
+    void PressKey(int key) { heldKeys.insert(key); }
+    void ReleaseKey(int key) { heldKeys.erase(key); }
+    void ReleaseAll() { heldKeys.clear(); }
+};
+void UseScriptedKeyboard(ScriptedKeyboard* keyboard);  // nullptr returns to the real keyboard
 
 }  // namespace platform

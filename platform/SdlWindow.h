@@ -14,10 +14,7 @@ SDL_Window* SdlWindowOf(const Window* window);
 
 // Makes the window system's window of a game window in the start mode: covering the desktop, or a
 // window of the given size that the player may resize, in the middle of the screen.
-SDL_Window* CreateSdlWindow(const char* title, int32_t x, int32_t y, int32_t width, int32_t height);
-
-// OpenGameWindow with the window's place over the desktop.
-Window* OpenGameWindowAt(const char* title, int32_t x, int32_t y, int32_t width, int32_t height);
+SDL_Window* CreateSdlWindow(const char* title, int32_t width, int32_t height);
 
 // Sleeps until the window system has input for the game or the milliseconds have passed, whichever
 // comes first, and refreshes the held-key state. Where the driver cannot wait for events it sleeps at
@@ -29,9 +26,5 @@ bool IsWindowModeKey(const SDL_KeyboardEvent& key);
 
 // Switches the window between covering the desktop and a window of the size it had last as a window.
 void SwitchWindowMode(SDL_Window* window, int32_t width, int32_t height);
-
-// Part of what the game still uses until the shell moves over: Shutdown ends the window procedures'
-// windows (each gets WM_DESTROY), the messages and the pads' virtual keys.
-void ForgetGameMessages();
 
 }  // namespace platform

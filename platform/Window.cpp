@@ -153,18 +153,6 @@ SDL_Window* SdlWindowOf(const Window* window)
     return IsWindow(window) ? window->sdlWindow : nullptr;
 }
 
-Window* OpenGameWindowAt(const char* title, int32_t x, int32_t y, int32_t width, int32_t height)
-{
-    if (width < 1 || height < 1)
-        return nullptr;
-    SDL_Window* sdlWindow = CreateSdlWindow(title, x, y, width, height);
-    if (!sdlWindow)
-        return nullptr;
-    Window* window = new Window { sdlWindow, width, height };
-    g_windows.push_back(window);
-    return window;
-}
-
 bool CanReachWindowSystem()
 {
     if (IsSet("SDL_VIDEODRIVER"))
@@ -202,7 +190,6 @@ bool Startup()
 
 void Shutdown()
 {
-    ForgetGameMessages();
     while (!g_windows.empty())
         CloseGameWindow(g_windows.back());
     g_heldEvents.clear();
@@ -212,7 +199,14 @@ void Shutdown()
 
 Window* OpenGameWindow(const char* title, int32_t width, int32_t height)
 {
-    return OpenGameWindowAt(title, 0, 0, width, height);
+    if (width < 1 || height < 1)
+        return nullptr;
+    SDL_Window* sdlWindow = CreateSdlWindow(title, width, height);
+    if (!sdlWindow)
+        return nullptr;
+    Window* window = new Window { sdlWindow, width, height };
+    g_windows.push_back(window);
+    return window;
 }
 
 void HideGameWindow(Window* window)

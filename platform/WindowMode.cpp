@@ -51,7 +51,7 @@ void SetStartWindowed(bool windowed)
     g_startWindowed = windowed;
 }
 
-SDL_Window* CreateSdlWindow(const char* title, int32_t x, int32_t y, int32_t width, int32_t height)
+SDL_Window* CreateSdlWindow(const char* title, int32_t width, int32_t height)
 {
     g_windowedWidth = 0;
     g_windowedHeight = 0;
@@ -62,7 +62,7 @@ SDL_Window* CreateSdlWindow(const char* title, int32_t x, int32_t y, int32_t wid
     // enlarges a smaller one, although the window system then takes it for the desktop's size.
     SDL_DisplayMode desktop {};
     const bool knowsDesktop = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
-    return SDL_CreateWindow(title, x, y, knowsDesktop ? desktop.w : width, knowsDesktop ? desktop.h : height,
+    return SDL_CreateWindow(title, 0, 0, knowsDesktop ? desktop.w : width, knowsDesktop ? desktop.h : height,
                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
 }
 

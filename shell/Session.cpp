@@ -148,7 +148,7 @@ void Session::WaitFrameEnd(uint32_t limit)
 {
     for (;;) {
         const uint32_t spent = platform::GetTickCount() - m_frameStartTick;
-        if (spent >= limit || platform::IsKeyHeld(platform::VK_ESCAPE))
+        if (spent >= limit || platform::IsKeyDown(platform::DefaultKeyOf(platform::VK_ESCAPE)))
             return;
         platform::IdleWait(limit - spent);
     }

@@ -304,7 +304,7 @@ TEST(ScreenOpenTest, ScreenOutlivingItsWindowStopsShowingAndFreesSafely)
     ASSERT_TRUE(screen);
     ASSERT_TRUE(screen->Present());
 
-    DestroyWindow(window);
+    CloseGameWindow(window);
     screen->Fill(5);
     EXPECT_FALSE(screen->Present());
     EXPECT_EQ(screen->Back().PixelAt(0, 0), 5u) << "a failed present leaves the frame where it was drawn";

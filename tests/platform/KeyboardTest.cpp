@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <set>
+
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
 
@@ -9,81 +11,27 @@ namespace {
 
 using namespace platform;
 
-// Every key the game reads, and the key of the keyboard that holds it.
-const struct GameKey {
-    int key;
-    SDL_Scancode scancode;
-} kGameKeys[] = {
-    { VK_SPACE, SDL_SCANCODE_SPACE }, { VK_E, SDL_SCANCODE_E },         { VK_S, SDL_SCANCODE_S },
-    { VK_D, SDL_SCANCODE_D },         { VK_F, SDL_SCANCODE_F },         { VK_LEFT, SDL_SCANCODE_LEFT },
-    { VK_RIGHT, SDL_SCANCODE_RIGHT }, { VK_UP, SDL_SCANCODE_UP },       { VK_DOWN, SDL_SCANCODE_DOWN },
-    { VK_RCONTROL, SDL_SCANCODE_RCTRL }, { VK_F1, SDL_SCANCODE_F1 },    { VK_F2, SDL_SCANCODE_F2 },
-    { VK_F3, SDL_SCANCODE_F3 },       { VK_F4, SDL_SCANCODE_F4 },       { VK_ESCAPE, SDL_SCANCODE_ESCAPE },
-};
-
-// The real keyboard: keys are held in SDL's own keyboard state, as the window system's key events leave
-// it (the dummy video driver sends none, so the test holds them there itself).
-class RealKeyboard : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        UseScriptedKeyboard(nullptr);
-        UseKeyMap({});  // the game's own keys
-        ASSERT_TRUE(Startup()) << SDL_GetError();
-    }
-    void TearDown() override
-    {
-        SDL_ResetKeyboard();
-        Shutdown();
-    }
-
-    static void Hold(SDL_Scancode scancode, bool held)
-    {
-        const_cast<Uint8*>(SDL_GetKeyboardState(nullptr))[scancode] = held ? 1 : 0;
-    }
-};
-
-TEST_F(RealKeyboard, EachKeyTheGameReadsIsHeldWhileItsOwnKeyIsDown)
+// Every key the game has by default, and the key of the keyboard that holds it.
+TEST(DefaultKeys, EachIsHeldByItsOwnKeyOfTheKeyboard)
 {
-    for (const GameKey& down : kGameKeys) {
-        SCOPED_TRACE(SDL_GetScancodeName(down.scancode));
-        Hold(down.scancode, true);
-        for (const GameKey& asked : kGameKeys)
-            EXPECT_EQ(IsKeyHeld(asked.key), &asked == &down) << SDL_GetScancodeName(asked.scancode);
-        Hold(down.scancode, false);
-        EXPECT_FALSE(IsKeyHeld(down.key));
-    }
+    const struct {
+        int key;
+        int scancode;
+    } cases[] = {
+        { VK_SPACE, SDL_SCANCODE_SPACE }, { VK_E, SDL_SCANCODE_E },         { VK_S, SDL_SCANCODE_S },
+        { VK_D, SDL_SCANCODE_D },         { VK_F, SDL_SCANCODE_F },         { VK_LEFT, SDL_SCANCODE_LEFT },
+        { VK_RIGHT, SDL_SCANCODE_RIGHT }, { VK_UP, SDL_SCANCODE_UP },       { VK_DOWN, SDL_SCANCODE_DOWN },
+        { VK_RCONTROL, SDL_SCANCODE_RCTRL }, { VK_F1, SDL_SCANCODE_F1 },    { VK_F2, SDL_SCANCODE_F2 },
+        { VK_F3, SDL_SCANCODE_F3 },       { VK_F4, SDL_SCANCODE_F4 },       { VK_ESCAPE, SDL_SCANCODE_ESCAPE },
+        { VK_M, SDL_SCANCODE_M },         { 'A', SDL_SCANCODE_UNKNOWN },    { 0x74, SDL_SCANCODE_UNKNOWN },
+        { 0, SDL_SCANCODE_UNKNOWN },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DefaultKeyOf(c.key), c.scancode) << c.key;
 }
 
-TEST_F(RealKeyboard, KeysBesideThemHoldNone)
-{
-    for (SDL_Scancode scancode : { SDL_SCANCODE_LCTRL, SDL_SCANCODE_A, SDL_SCANCODE_W, SDL_SCANCODE_RETURN,
-                                   SDL_SCANCODE_F5, SDL_SCANCODE_KP_4 }) {
-        SCOPED_TRACE(SDL_GetScancodeName(scancode));
-        Hold(scancode, true);
-        for (const GameKey& asked : kGameKeys)
-            EXPECT_FALSE(IsKeyHeld(asked.key)) << SDL_GetScancodeName(asked.scancode);
-        Hold(scancode, false);
-    }
-}
-
-TEST_F(RealKeyboard, WithoutTheWindowSystemNoKeyIsHeld)
-{
-    Hold(SDL_SCANCODE_SPACE, true);
-    ASSERT_TRUE(IsKeyHeld(VK_SPACE));
-    Shutdown();
-    EXPECT_FALSE(IsKeyHeld(VK_SPACE));
-    Hold(SDL_SCANCODE_SPACE, false);
-    ASSERT_TRUE(Startup());
-}
-
-}  // namespace
-
-namespace {
-
-using namespace platform;
-
-// Keys of the keyboard, as the game's new face reads them.
+// Keys of the keyboard as the window system holds them: SDL's own keyboard state, as its key events
+// leave it (the dummy video driver sends none, so the test holds them there itself).
 class KeysOfTheKeyboard : public testing::Test {
 protected:
     void SetUp() override
@@ -147,8 +95,14 @@ TEST(ScriptedKeysOfTheKeyboard, EnterWithAltIsNotDown)
         keys.ReleaseAll();
         EXPECT_FALSE(IsKeyDown(enter));
     }
-    // Virtual keys held by the script are not keys of the keyboard.
+    // A default key pressed by the script holds its key of the keyboard; a number that is none holds none.
     keys.Press(VK_SPACE);
+    keys.Press('A');
+    EXPECT_EQ(keys.heldKeys, (std::set<int> { SDL_SCANCODE_SPACE, SDL_SCANCODE_UNKNOWN }));
+    EXPECT_TRUE(IsKeyDown(SDL_SCANCODE_SPACE));
+    EXPECT_FALSE(IsKeyDown(SDL_SCANCODE_A));
+    EXPECT_FALSE(IsKeyDown(SDL_SCANCODE_UNKNOWN));
+    keys.Release(VK_SPACE);
     EXPECT_FALSE(IsKeyDown(SDL_SCANCODE_SPACE));
     UseScriptedKeyboard(nullptr);
 }

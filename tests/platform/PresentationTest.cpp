@@ -134,11 +134,6 @@ TEST(ChangedBandsTest, RunsOfChangedRowsAsWideAsTheirChanges)
     }
 }
 
-int64_t IgnoreMessages(Window*, uint32_t, uint64_t, int64_t)
-{
-    return 0;
-}
-
 // A game window of the mode's size on the headless driver.
 class HeadlessWindowTest : public testing::Test {
 protected:
@@ -146,13 +141,13 @@ protected:
     {
         ASSERT_TRUE(Startup()) << SDL_GetError();
         SetStartWindowed(true);
-        window = CreateGameWindow("Kabloom", 0, 0, kWidth, kHeight, &IgnoreMessages, nullptr);
+        window = OpenGameWindow("Kabloom", kWidth, kHeight);
         ASSERT_NE(window, nullptr) << SDL_GetError();
     }
 
     void TearDown() override
     {
-        DestroyWindow(window);
+        CloseGameWindow(window);
         SetStartWindowed(false);
         Shutdown();
     }

@@ -4,22 +4,12 @@
 
 #include <vector>
 
-#include "platform/Keyboard.h"
 #include "platform/SdlWindow.h"
 #include "platform/Window.h"
 
 namespace {
 
 using namespace platform;
-
-std::vector<uint64_t> g_keys;
-
-int64_t RecordKeys(Window* window, uint32_t message, uint64_t wParam, int64_t lParam)
-{
-    if (message == WM_KEYDOWN)
-        g_keys.push_back(wParam);
-    return DefWindowProc(window, message, wParam, lParam);
-}
 
 bool IsFullScreen(SDL_Window* window)
 {
@@ -41,15 +31,11 @@ Size SizeOf(SDL_Window* window)
 
 class WindowModeTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Startup()) << SDL_GetError();
-        g_keys.clear();
-    }
+    void SetUp() override { ASSERT_TRUE(Startup()) << SDL_GetError(); }
 
     void TearDown() override
     {
-        DestroyWindow(window);
+        CloseGameWindow(window);
         SetStartWindowed(false);
         Shutdown();
     }
@@ -57,26 +43,22 @@ protected:
     void Open(bool windowed)
     {
         SetStartWindowed(windowed);
-        window = CreateGameWindow("Kabloom", 0, 0, 800, 600, &RecordKeys, nullptr);
+        window = OpenGameWindow("Kabloom", 800, 600);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         sdlWindow = SdlWindowOf(window);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
-    // Sends a key press through the window system and hands every message to the window.
-    void Press(SDL_Keycode key, uint16_t mod = KMOD_NONE, bool repeat = false)
+    // Sends F11 through the window system and takes in what happened, as a frame does.
+    void PressF11()
     {
         SDL_Event event {};
         event.type = SDL_KEYDOWN;
         event.key.state = SDL_PRESSED;
-        event.key.repeat = repeat ? 1 : 0;
-        event.key.keysym.sym = key;
-        event.key.keysym.mod = mod;
+        event.key.keysym.sym = SDLK_F11;
         event.key.windowID = SDL_GetWindowID(sdlWindow);
         ASSERT_EQ(SDL_PushEvent(&event), 1);
-        Message message;
-        while (PeekMessage(message))
-            DispatchMessage(message);
+        PollEvents();
     }
 
     Window* window = nullptr;
@@ -87,69 +69,30 @@ TEST_F(WindowModeTest, StartsCoveringTheDesktopUnlessAskedForAWindow)
 {
     Open(false);
     EXPECT_TRUE(IsFullScreen(sdlWindow));
-    DestroyWindow(window);
+    CloseGameWindow(window);
 
     Open(true);
     EXPECT_FALSE(IsFullScreen(sdlWindow));
     EXPECT_TRUE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_RESIZABLE);
     EXPECT_EQ(SizeOf(sdlWindow), (Size { 800, 600 }));
-    const Rect rect = GetWindowRect(window);
-    EXPECT_EQ(rect.right - rect.left, 800);
-    EXPECT_EQ(rect.bottom - rect.top, 600);
-}
-
-TEST_F(WindowModeTest, F11AndAltEnterSwitchWithoutAKeyMessage)
-{
-    const struct {
-        SDL_Keycode key;
-        uint16_t mod;
-        bool repeat;
-        bool switches;
-    } cases[] = {
-        { SDLK_F11, KMOD_NONE, false, true },     { SDLK_RETURN, KMOD_LALT, false, true },
-        { SDLK_KP_ENTER, KMOD_RALT, false, true }, { SDLK_F11, KMOD_NONE, true, false },
-        { SDLK_RETURN, KMOD_LALT, true, false },
-    };
-    Open(true);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "key " << c.key << " mod " << c.mod << " repeat " << c.repeat);
-        const bool wasFullScreen = IsFullScreen(sdlWindow);
-        Press(c.key, c.mod, c.repeat);
-        EXPECT_EQ(IsFullScreen(sdlWindow), c.switches ? !wasFullScreen : wasFullScreen);
-        EXPECT_TRUE(g_keys.empty());
-    }
-}
-
-TEST_F(WindowModeTest, OtherKeysStillArriveAndSwitchNothing)
-{
-    Open(false);
-    Press(SDLK_RETURN);
-    Press(SDLK_F10);
-    Press(SDLK_RETURN, KMOD_LCTRL);
-    EXPECT_TRUE(IsFullScreen(sdlWindow));
-    EXPECT_EQ(g_keys, (std::vector<uint64_t> { 0x0D, 0x79, 0x0D }));
 }
 
 TEST_F(WindowModeTest, LeavingFullScreenGivesTheWindowItsLastSize)
 {
     Open(false);
-    Press(SDLK_F11);
+    PressF11();
     EXPECT_FALSE(IsFullScreen(sdlWindow));
     EXPECT_EQ(SizeOf(sdlWindow), (Size { 800, 600 }));
 
     SDL_SetWindowSize(sdlWindow, 1000, 700);
-    Press(SDLK_F11);
+    PressF11();
     EXPECT_TRUE(IsFullScreen(sdlWindow));
-    Press(SDLK_F11);
+    PressF11();
     EXPECT_EQ(SizeOf(sdlWindow), (Size { 1000, 700 }));
-    const Rect rect = GetWindowRect(window);
-    EXPECT_EQ(rect.right - rect.left, 800);
-    EXPECT_EQ(rect.bottom - rect.top, 600);
 }
 
-// The new face: a window opened without a procedure, its events polled once a frame. The window
-// system's switches are counted as it reports them, and the count can make a press, or a close
-// request, arrive while the window switches.
+// A storm of switches: the window system's switches are counted as it reports them, and the count
+// can make a press, or a close request, arrive while the window switches.
 class WindowSwitchStorm : public testing::Test {
 protected:
     void SetUp() override
@@ -285,30 +228,6 @@ TEST_F(WindowSwitchStorm, F11AndAltEnterSwitchWithoutAKeyPressed)
         EXPECT_EQ(PollEvents().keysPressed, c.pressed);
         EXPECT_EQ(switches, c.switches ? 1 : 0);
     }
-}
-
-TEST(WindowSwitchKeys, EnterWithAltHoldsNoPlayersKey)
-{
-    ScriptedKeyboard keys;
-    UseScriptedKeyboard(&keys);
-    for (const SDL_Scancode enter : { SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER }) {
-        UseKeyMap([enter](int virtualKey) { return virtualKey == VK_SPACE ? enter : DefaultKeyOf(virtualKey); });
-        keys.PressKey(enter);
-        EXPECT_TRUE(IsKeyHeld(VK_SPACE));
-        for (const SDL_Scancode alt : { SDL_SCANCODE_LALT, SDL_SCANCODE_RALT }) {
-            keys.PressKey(alt);
-            EXPECT_FALSE(IsKeyHeld(VK_SPACE));
-            keys.ReleaseKey(alt);
-        }
-        keys.ReleaseAll();
-    }
-    // Alt alone stays a key a player may have.
-    UseKeyMap([](int virtualKey) { return virtualKey == VK_SPACE ? SDL_SCANCODE_LALT : DefaultKeyOf(virtualKey); });
-    keys.PressKey(SDL_SCANCODE_LALT);
-    keys.PressKey(SDL_SCANCODE_RETURN);
-    EXPECT_TRUE(IsKeyHeld(VK_SPACE));
-    UseKeyMap({});
-    UseScriptedKeyboard(nullptr);
 }
 
 }  // namespace

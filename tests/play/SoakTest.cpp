@@ -65,7 +65,7 @@ protected:
     void PressAtRandom()
     {
         for (const KeyChance& chance : kKeys) {
-            const bool held = keyboard.held.count(chance.key) != 0;
+            const bool held = keyboard.heldKeys.count(DefaultKeyOf(chance.key)) != 0;
             const int draw = static_cast<int>(random() % 1000);
             if (!held && draw < chance.pressPerMille)
                 keyboard.Press(chance.key);
@@ -92,7 +92,7 @@ protected:
             ASSERT_TRUE(index == 0 || index == 1 || index == 2 || index == 101 || index == 102) << index;
     }
 
-    bool Held(int key) const { return keyboard.held.count(key) != 0; }
+    bool Held(int key) const { return keyboard.heldKeys.count(DefaultKeyOf(key)) != 0; }
 
     // The log lines written since the last call, without their time stamps.
     std::vector<std::string> NewLogLines()

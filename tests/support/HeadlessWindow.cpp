@@ -2,20 +2,15 @@
 
 namespace testsupport {
 
-int64_t IgnoreMessages(platform::Window*, uint32_t, uint64_t, int64_t)
-{
-    return 0;
-}
-
-HeadlessWindow::HeadlessWindow(platform::WindowProc proc, void* userData)
+HeadlessWindow::HeadlessWindow()
 {
     if (platform::Startup())
-        m_window = platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, proc, userData);
+        m_window = platform::OpenGameWindow("Kabloom", 800, 600);
 }
 
 HeadlessWindow::~HeadlessWindow()
 {
-    platform::DestroyWindow(m_window);
+    platform::CloseGameWindow(m_window);
     platform::Shutdown();
 }
 

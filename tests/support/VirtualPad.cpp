@@ -1,6 +1,5 @@
 #include "support/VirtualPad.h"
 
-#include "platform/Keyboard.h"
 #include "platform/Window.h"
 
 namespace testsupport {
@@ -67,21 +66,7 @@ void VirtualPad::Refresh() const
 
 void RefreshInput()
 {
-    platform::Message message;
-    while (platform::PeekMessage(message)) {
-    }
-}
-
-std::set<int> HeldGameKeys()
-{
-    using namespace platform;
-    std::set<int> held;
-    for (const int key : { VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_RCONTROL, VK_E, VK_D, VK_S, VK_F, VK_SPACE,
-                           VK_ESCAPE, VK_F1, VK_F2, VK_F3, VK_F4 }) {
-        if (IsKeyHeld(key))
-            held.insert(key);
-    }
-    return held;
+    platform::PollEvents();
 }
 
 }  // namespace testsupport

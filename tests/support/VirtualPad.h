@@ -2,13 +2,11 @@
 
 #include <SDL.h>
 
-#include <set>
-
 namespace testsupport {
 
 // A game pad of SDL's own, driven by hand: plugged in when made, pulled out when destroyed. Every
 // change is taken in by the window system's next refresh, which the pad makes at once unless it is
-// told to leave that to the game's message loop.
+// told to leave that to the game's loop.
 class VirtualPad {
 public:
     explicit VirtualPad(bool refreshAtOnce = true);
@@ -29,10 +27,7 @@ private:
     bool m_refreshAtOnce;
 };
 
-// Every key the game reads that is held now.
-std::set<int> HeldGameKeys();
-
-// Takes in the window system's input, as the game's message loop does before each frame.
+// Takes in the window system's input, as the game's loop does before each frame.
 void RefreshInput();
 
 }  // namespace testsupport
