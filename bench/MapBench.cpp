@@ -42,7 +42,7 @@ Shown& ShownField()
         auto* made = new Shown;
         made->config = LoadConfig(GetAppFolder());
         platform::Window* window =
-            platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, platform::DefWindowProc, nullptr);
+            platform::OpenGameWindow("Kabloom", 800, 600);
         made->display.Init(window, 800, 600);
         made->pictures.LoadCells(made->config);
         MapFolder maps(GetAppFolder() + "/map");

@@ -25,7 +25,7 @@ ShippedGame::ShippedGame(const std::string& name, platform::ScriptedClock& clock
     platform::UseScriptedClock(&clock);
     platform::UseScriptedKeyboard(&keyboard);
     platform::Startup();
-    m_window = platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, platform::DefWindowProc, nullptr);
+    m_window = platform::OpenGameWindow("Kabloom", 800, 600);
     m_session.emplace(m_window, 800, 600, LoadConfig(GetAppFolder()), std::string {});
     m_started = m_session->Init();
 }
@@ -34,7 +34,7 @@ ShippedGame::~ShippedGame()
 {
     m_session.reset();
     if (m_window)
-        platform::DestroyWindow(m_window);
+        platform::CloseGameWindow(m_window);
     platform::Shutdown();
     platform::UseScriptedKeyboard(nullptr);
     platform::UseScriptedClock(nullptr);

@@ -88,7 +88,7 @@ TEST(ReadBackTest, ScreenEqualsTheBackBufferScaledAfterEveryPresent)
     platform::UseScriptedKeyboard(&keys);
     ASSERT_TRUE(platform::Startup()) << SDL_GetError();
     platform::Window* const gameWindow =
-        platform::CreateGameWindow("Kabloom", 0, 0, 800, 600, platform::DefWindowProc, nullptr);
+        platform::OpenGameWindow("Kabloom", 800, 600);
     ASSERT_NE(gameWindow, nullptr);
     std::optional<Session> session;
     session.emplace(gameWindow, 800, 600, LoadConfig(folder.Path()), std::string {});
@@ -145,7 +145,7 @@ TEST(ReadBackTest, ScreenEqualsTheBackBufferScaledAfterEveryPresent)
     EXPECT_NE(folder.Log().find("Game Start"), std::string::npos);
 
     session.reset();
-    platform::DestroyWindow(gameWindow);
+    platform::CloseGameWindow(gameWindow);
     platform::Shutdown();
     platform::UseScriptedKeyboard(nullptr);
     platform::UseScriptedClock(nullptr);
