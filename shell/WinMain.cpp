@@ -87,6 +87,11 @@ int WinMain()
 
 int WinMain(const CommandLine& commandLine, const FrameWatch& watch)
 {
+    return WinMain(commandLine, watch, Tape {});
+}
+
+int WinMain(const CommandLine& commandLine, const FrameWatch& watch, const Tape& tape)
+{
     WriteLog("Game begin");
     Settings settings;
     LoadSettings(SettingsPath(), settings);
@@ -106,7 +111,7 @@ int WinMain(const CommandLine& commandLine, const FrameWatch& watch)
     // Without a game there is no quit message to take the exit code from.
     int exitCode = kInitFailedExitCode;
     {
-        Session session(window, screen.width, screen.height, std::move(config), settings.firstMap);
+        Session session(window, screen.width, screen.height, std::move(config), settings.firstMap, tape);
         if (session.Init()) {
             Sound_Init(settings.volume, settings.muted);
             exitCode = RunMessageLoop(session, settings.keys, watch);
