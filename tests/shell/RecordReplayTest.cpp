@@ -61,6 +61,8 @@ TEST(RecordReplayOptions, AreReadAndRefusedWhereTheyDoNotGoTogether)
             EXPECT_EQ(line.verify, c.verify);
         }
     }
+    for (const char* part : { "--record FILE", "--replay FILE", "--replay FILE --verify", "F3 pauses" })
+        EXPECT_THAT(UsageText(), HasSubstr(part));
 }
 
 struct KeyAt {
