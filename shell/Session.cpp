@@ -115,7 +115,7 @@ Session::Session(platform::Window* window, int32_t width, int32_t height, Config
       m_tape(tape),
       m_state(StartState(m_config, std::move(firstMap), tape))
 {
-    if (m_tape.record)
+    if (m_tape.record && !m_tape.replay)
         m_recorder.emplace(m_state, m_clock, m_maps);
 }
 

@@ -39,8 +39,8 @@ private:
     std::string m_path;
 };
 
-// What a run records its calls into the game's state to, or plays back in place of the keys; neither
-// when both are empty.
+// What a run records its calls into the game's state to, or plays back in place of the keys (a run
+// that plays back records nothing); neither when both are empty.
 struct Tape {
     RecordFile* record = nullptr;       // every call, written as it is made
     const Recording* replay = nullptr;  // the calls played back: the keys only pause and quit

@@ -7,6 +7,8 @@
 // pressed and released at given frames, and ends with Escape after its last frame. The recordings
 // are written to OUTPUT_FOLDER/NAME.replay.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
