@@ -1,13 +1,25 @@
 #include "shell/CommandLine.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
 #include <ostream>
 
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
 #include "base/Log.h"
+#include "play/Recording.h"
+#include "shell/Session.h"
 #include "shell/WinMain.h"
 
 #ifndef KABLOOM_VERSION
@@ -19,6 +31,8 @@ namespace {
 constexpr int kUsageExitCode = 2;
 constexpr int kCannotRunExitCode = 1;
 constexpr int kWriteFailedExitCode = 1;
+constexpr int kReplayWentOtherwiseExitCode = 1;
+constexpr off_t kRecordingSizeLimit = off_t { 64 } << 20;  // far more than hours of play take
 
 bool Fail(CommandLine& commandLine, const std::string& error)
 {
@@ -27,9 +41,35 @@ bool Fail(CommandLine& commandLine, const std::string& error)
     return false;
 }
 
-// One option; `next` is the argument after it, which --map takes as its value.
+// An option with a value, as `--name VALUE` or `--name=VALUE`: false when `option` is not it; then
+// `value` is empty when the value is missing.
+bool ReadValue(const std::string& name, const std::string& option, const std::string* next, bool& tookNext,
+               std::string& value)
+{
+    if (option == name) {
+        value = next ? *next : std::string();
+        tookNext = next != nullptr;
+        return true;
+    }
+    if (option.size() > name.size() && option.compare(0, name.size(), name) == 0 && option[name.size()] == '=') {
+        value = option.substr(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+// One option; `next` is the argument after it, which --map, --record and --replay take as their value.
 bool ReadOption(CommandLine& commandLine, const std::string& option, const std::string* next, bool& tookNext)
 {
+    for (std::string CommandLine::*file : { &CommandLine::record, &CommandLine::replay }) {
+        const std::string name = file == &CommandLine::record ? "--record" : "--replay";
+        if (ReadValue(name, option, next, tookNext, commandLine.*file)) {
+            if ((commandLine.*file).empty())
+                return Fail(commandLine, "option '" + name + "' needs the name of a file");
+            return true;
+        }
+    }
+
     if (option == "--help" || option == "-h") {
         commandLine.action = CommandLine::Help;
     } else if (option == "--version") {
@@ -44,6 +84,8 @@ bool ReadOption(CommandLine& commandLine, const std::string& option, const std::
         commandLine.fullscreen = true;
     } else if (option == "--mute") {
         commandLine.mute = true;
+    } else if (option == "--verify") {
+        commandLine.verify = true;
     } else if (option == "--map") {
         if (next == nullptr || next->empty())
             return Fail(commandLine, "option '--map' needs the name of a map");
@@ -59,6 +101,17 @@ bool ReadOption(CommandLine& commandLine, const std::string& option, const std::
         return Fail(commandLine, "unexpected argument '" + option + "'");
     }
     return true;
+}
+
+// Options each good alone that do not go together.
+void CheckTogether(CommandLine& commandLine)
+{
+    if (commandLine.verify && commandLine.replay.empty())
+        Fail(commandLine, "option '--verify' needs '--replay FILE'");
+    else if (!commandLine.replay.empty() && !commandLine.record.empty())
+        Fail(commandLine, "options '--record' and '--replay' do not go together");
+    else if (!commandLine.replay.empty() && !commandLine.map.empty())
+        Fail(commandLine, "option '--map' does not go with '--replay': the recording names its maps");
 }
 
 std::string KeyNames(const SeatKeys& seat)
@@ -139,6 +192,77 @@ int WriteSettingsFile(std::ostream& out, std::ostream& err)
     return 0;
 }
 
+std::optional<std::string> ReadOpenFile(int descriptor, std::string& error)
+{
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "not a plain file";
+        return std::nullopt;
+    }
+    const std::string tooLarge = "larger than a recording can be (64 MiB)";
+    if (info.st_size > kRecordingSizeLimit) {
+        error = tooLarge;
+        return std::nullopt;
+    }
+    // One byte more than the file holds, to see it end; a file that grows while it is read is read on.
+    std::string bytes(static_cast<size_t>(info.st_size) + 1, '\0');
+    size_t size = 0;
+    for (;;) {
+        const ssize_t got = read(descriptor, bytes.data() + size, bytes.size() - size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = std::strerror(errno);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        size += static_cast<size_t>(got);
+        if (size > static_cast<size_t>(kRecordingSizeLimit)) {
+            error = tooLarge;
+            return std::nullopt;
+        }
+        if (size == bytes.size())
+            bytes.resize(std::min(bytes.size() * 2, static_cast<size_t>(kRecordingSizeLimit) + 1));
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+// The whole of a plain file, read without waiting: a named pipe or a device is refused unread.
+std::optional<std::string> ReadPlainFile(const std::string& path, std::string& error)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes = ReadOpenFile(descriptor, error);
+    close(descriptor);
+    return bytes;
+}
+
+std::optional<Recording> ReadRecording(const std::string& path, std::ostream& err)
+{
+    std::string error;
+    const std::optional<std::string> bytes = ReadPlainFile(path, error);
+    if (bytes) {
+        DecodeResult decoded = Decode(*bytes);
+        if (decoded.recording)
+            return std::move(decoded.recording);
+        error = decoded.error;
+    }
+    err << "kabloom: " << path << ": " << error << "\n";
+    return std::nullopt;
+}
+
+int VerifyRecording(const Recording& recording, const std::string& path, std::ostream& out, std::ostream& err)
+{
+    const VerifyResult result = Verify(recording);
+    (result.Ok() ? out : err) << "kabloom: " << path << ": " << DescribeVerify(result, recording.frames.size()) << "\n";
+    return result.Ok() ? 0 : kReplayWentOtherwiseExitCode;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
@@ -152,6 +276,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         if (tookNext)
             ++i;
     }
+    if (commandLine.action != CommandLine::Error)
+        CheckTogether(commandLine);
     return commandLine;
 }
 
@@ -190,6 +316,13 @@ std::string UsageText()
         "  --fullscreen      start full screen (wins over --window and the settings file)\n"
         "  --map NAME        play the first game on the map NAME of the map folder; F1 picks at random\n"
         "  --mute            start with the sound off\n"
+        "  --record FILE     record every game of this run to FILE (created, or emptied)\n"
+        "  --replay FILE     play the recording FILE back in the window at its own pace; F3 pauses\n"
+        "                    and resumes it, Escape quits\n"
+        "  --replay FILE --verify\n"
+        "                    replay FILE without a window as fast as it goes: exit code 0 when every\n"
+        "                    frame went as recorded, 1 when one did not (named on standard error),\n"
+        "                    2 when FILE is not a recording this game can read\n"
         "  --write-settings  write the settings file with every default, then quit\n"
         "  --help            show this help, then quit\n"
         "  --version         show the version, then quit\n"
@@ -220,6 +353,15 @@ int RunKabloom(const std::vector<std::string>& arguments, std::ostream& out, std
     if (commandLine.action == CommandLine::Error) {
         err << "kabloom: " << ForTerminal(commandLine.error) << "\nTry 'kabloom --help'.\n";
         return kUsageExitCode;
+    }
+    // A recording is read before anything else, and verified without anything else.
+    std::optional<Recording> replay;
+    if (!commandLine.replay.empty()) {
+        replay = ReadRecording(commandLine.replay, err);
+        if (!replay)
+            return kUsageExitCode;
+        if (commandLine.verify)
+            return VerifyRecording(*replay, commandLine.replay, out, err);
     }
     // Without its own folder the game would read and write at the root, and no map could be found.
     if ((commandLine.action == CommandLine::Play || !commandLine.map.empty()) && !HasAppFolder()) {
@@ -255,5 +397,18 @@ int RunKabloom(const std::vector<std::string>& arguments, std::ostream& out, std
         err << "kabloom: " << ForTerminal(why) << "\n";
         return kCannotRunExitCode;
     }
-    return WinMain(commandLine, watch);
+    std::unique_ptr<RecordFile> record;
+    if (!commandLine.record.empty()) {
+        std::string error;
+        record = RecordFile::Open(commandLine.record, error);
+        if (!record) {
+            err << "kabloom: cannot record to " << ForTerminal(commandLine.record) << ": " << error << "\n";
+            return kCannotRunExitCode;
+        }
+    }
+    Tape tape;
+    tape.record = record.get();
+    tape.replay = replay ? &*replay : nullptr;
+    tape.err = &err;
+    return WinMain(commandLine, watch, tape);
 }

@@ -1,5 +1,13 @@
 #include "shell/Session.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
@@ -9,29 +17,113 @@
 namespace {
 
 constexpr uint32_t kFrameTime = 30;  // the shortest frame, in ms
+constexpr uint32_t kPlaybackKeyGate = 500;  // ms between two presses of F3 taken, as in the game
+constexpr int32_t kLongestPlaybackWait = 1000;  // a longer stop of the recorded run is not waited out
+
+std::string ReasonOf(int error)
+{
+    return std::strerror(error);
+}
+
+GameState StartState(const Config& config, std::string firstMap, const Tape& tape)
+{
+    if (tape.replay)
+        return StartOf(*tape.replay);
+    GameState state(config.play);
+    state.nextMap = std::move(firstMap);
+    return state;
+}
+
+bool StartsAGame(const Outcome& outcome)
+{
+    for (const Event& event : outcome.events)
+        if (event.kind == EventKind::NewGame)
+            return true;
+    return false;
+}
+
+// The frame as it shows again while the playback stands: its pictures, nothing to hear, log or write.
+Outcome StillOf(const Outcome& outcome)
+{
+    Outcome still;
+    still.shownField = outcome.shownField;
+    for (const Event& event : outcome.events)
+        if (event.kind >= EventKind::FieldShown)
+            still.events.push_back(event);
+    return still;
+}
 
 }  // namespace
+
+std::unique_ptr<RecordFile> RecordFile::Open(const std::string& path, std::string& error)
+{
+    constexpr int kFlags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    // A new file first: O_EXCL follows no link, so a link that points nowhere is never made a file.
+    int descriptor = open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0644);
+    if (descriptor < 0 && errno == EEXIST) {
+        descriptor = open(path.c_str(), kFlags);
+        if (descriptor < 0 && errno == ENOENT) {
+            error = "a link to a file that does not exist";
+            return nullptr;
+        }
+    }
+    if (descriptor < 0) {
+        // A named pipe nobody reads.
+        error = errno == ENXIO ? "not a plain file" : ReasonOf(errno);
+        return nullptr;
+    }
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || ftruncate(descriptor, 0) != 0) {
+        error = S_ISREG(info.st_mode) ? ReasonOf(errno) : "not a plain file";
+        close(descriptor);
+        return nullptr;
+    }
+    return std::unique_ptr<RecordFile>(new RecordFile(descriptor, path));
+}
+
+RecordFile::~RecordFile()
+{
+    close(m_descriptor);
+}
+
+std::optional<std::string> RecordFile::Append(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = write(m_descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? ReasonOf(errno) : "nothing could be written";
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return std::nullopt;
+}
 
 uint32_t Session::TickClock::Read()
 {
     return platform::GetTickCount();
 }
 
-Session::Session(platform::Window* window, int32_t width, int32_t height, Config config, std::string firstMap)
+Session::Session(platform::Window* window, int32_t width, int32_t height, Config config, std::string firstMap,
+                 Tape tape)
     : m_window(window),
       m_width(width),
       m_height(height),
       m_config(std::move(config)),
       m_painter(m_config, m_pictures, m_display),
       m_maps(GetAppFolder() + "/map"),
-      m_state(m_config.play)
+      m_tape(tape),
+      m_state(StartState(m_config, std::move(firstMap), tape))
 {
-    m_state.nextMap = std::move(firstMap);
+    if (m_tape.record && !m_tape.replay)
+        m_recorder.emplace(m_state, m_clock, m_maps);
 }
 
 Session::~Session()
 {
     Free();
+    if (m_recorder && !m_recordFailed)
+        m_tape.record->Append(m_recorder->Finish());
 }
 
 bool Session::Init()
@@ -51,7 +143,7 @@ bool Session::Init()
         return false;
     }
     Outcome first;
-    const bool started = m_state.NewGame(m_clock, m_maps, first.events);
+    const bool started = StartFirstGame(first);
     Tell(first);
     if (!started) {
         WriteLog("GameStatus Init error");
@@ -89,9 +181,104 @@ bool Session::Frame(const Intents& intents)
     return Show(Advance(intents, now), now);
 }
 
+bool Session::StartFirstGame(Outcome& first)
+{
+    if (m_tape.replay)
+        return ReplayFirstGame(first);
+    if (!m_recorder)
+        return m_state.NewGame(m_clock, m_maps, first.events);
+    m_recorder->BeginNewGame();
+    const bool started = m_state.NewGame(m_recorder->FrameClock(), m_recorder->FrameShelf(), first.events);
+    m_recorder->EndFrame(m_state);
+    WriteRecorded();
+    return started;
+}
+
 Outcome Session::Advance(const Intents& intents, uint32_t now)
 {
-    return m_state.Step(intents, now, m_clock, m_maps);
+    if (m_tape.replay)
+        return AdvancePlayback(intents, now);
+    if (!m_recorder)
+        return m_state.Step(intents, now, m_clock, m_maps);
+    m_recorder->BeginFrame(intents, now);
+    Outcome outcome = m_state.Step(intents, now, m_recorder->FrameClock(), m_recorder->FrameShelf());
+    m_recorder->EndFrame(m_state);
+    WriteRecorded();
+    return outcome;
+}
+
+// Each frame reaches the file as soon as it is recorded: a run that is killed leaves a file that
+// says it was cut short. After a failed write nothing more is written, so the file never skips a frame.
+void Session::WriteRecorded()
+{
+    const std::string bytes = m_recorder->TakeBytes();
+    if (m_recordFailed)
+        return;
+    if (const std::optional<std::string> failure = m_tape.record->Append(bytes)) {
+        m_recordFailed = true;
+        if (m_tape.err)
+            *m_tape.err << "kabloom: cannot record to " << m_tape.record->Path() << ": " << *failure << "\n";
+    }
+}
+
+// The recorded run's first game instead of one of our own; a recording that begins otherwise starts
+// from its fresh state.
+bool Session::ReplayFirstGame(Outcome& first)
+{
+    const std::vector<RecordedFrame>& frames = m_tape.replay->frames;
+    if (frames.empty() || frames.front().call != Call::NewGame)
+        return true;
+    ReplayedFrame replayed = ReplayFrame(m_state, frames.front());
+    m_playback.next = 1;
+    if (replayed.mismatch != Mismatch::None)
+        StopPlayback(replayed.mismatch, 0);
+    first = std::move(replayed.outcome);
+    m_playback.still = StillOf(first);
+    return StartsAGame(first);
+}
+
+// The next recorded frame once it is due at the recording's own pace, or the last one's picture
+// again while the playback is paused by F3, has ended, or has stopped.
+Outcome Session::AdvancePlayback(const Intents& intents, uint32_t now)
+{
+    Playback& playback = m_playback;
+    if (intents.pause && now - playback.keyTick > kPlaybackKeyGate) {
+        playback.keyTick = now;
+        playback.paused = !playback.paused;
+        playback.rebase = true;
+    }
+    const std::vector<RecordedFrame>& frames = m_tape.replay->frames;
+    if (playback.paused || playback.stopped || playback.next >= frames.size())
+        return playback.still;
+
+    const RecordedFrame& frame = frames[playback.next];
+    if (frame.call == Call::Step) {
+        const int32_t early = static_cast<int32_t>(frame.now - playback.recordedBase)
+                              - static_cast<int32_t>(now - playback.realBase);
+        if (playback.rebase || early > kLongestPlaybackWait) {
+            playback.rebase = false;
+            playback.recordedBase = frame.now;
+            playback.realBase = now;
+        } else if (early > 0) {
+            return playback.still;
+        }
+    }
+    ReplayedFrame replayed = ReplayFrame(m_state, frame);
+    if (replayed.mismatch != Mismatch::None)
+        StopPlayback(replayed.mismatch, playback.next);
+    ++playback.next;
+    if (replayed.outcome.composed)
+        playback.still = StillOf(replayed.outcome);
+    return std::move(replayed.outcome);
+}
+
+void Session::StopPlayback(Mismatch mismatch, size_t frame)
+{
+    m_playback.stopped = true;
+    const std::string line = DescribeVerify(VerifyResult { mismatch, frame }, m_tape.replay->frames.size());
+    WriteLog("Replay stops: " + line);
+    if (m_tape.err)
+        *m_tape.err << "kabloom: the replay stops: " << line << "\n";
 }
 
 // Tells what the step did and draws the frame it shows, with the status line showing the time since

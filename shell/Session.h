@@ -1,7 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "config/Config.h"
 #include "graphics/Display.h"
@@ -9,13 +15,44 @@
 #include "graphics/ScenePainter.h"
 #include "map/MapFolder.h"
 #include "play/GameState.h"
+#include "play/Recording.h"
 #include "platform/Window.h"
+
+// The file a run is recorded to. Opening it creates it, or empties the plain file that is there; it
+// never writes through a link that points nowhere, and never waits on a named pipe.
+class RecordFile {
+public:
+    // Nothing, with `error` set, when the file cannot be written.
+    static std::unique_ptr<RecordFile> Open(const std::string& path, std::string& error);
+    ~RecordFile();
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    // Writes every byte at the end of the file; the reason when it could not.
+    std::optional<std::string> Append(std::string_view bytes);
+    const std::string& Path() const { return m_path; }
+
+private:
+    RecordFile(int descriptor, std::string path) : m_descriptor(descriptor), m_path(std::move(path)) {}
+
+    int m_descriptor;
+    std::string m_path;
+};
+
+// What a run records its calls into the game's state to, or plays back in place of the keys (a run
+// that plays back records nothing); neither when both are empty.
+struct Tape {
+    RecordFile* record = nullptr;       // every call, written as it is made
+    const Recording* replay = nullptr;  // the calls played back: the keys only pause and quit
+    std::ostream* err = nullptr;        // where a failed write or a playback that went otherwise is told
+};
 
 // The game as it runs in its window: the configuration, the display and the pictures, the game's
 // state, and the frame that steps the state, tells the log and the sound what happened and draws it.
 class Session {
 public:
-    Session(platform::Window* window, int32_t width, int32_t height, Config config, std::string firstMap);
+    Session(platform::Window* window, int32_t width, int32_t height, Config config, std::string firstMap,
+            Tape tape = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -42,8 +79,14 @@ private:
         uint32_t Read() override;
     };
 
+    // Where the state is played on, from the keys, through the recorder or from the recording.
+    bool StartFirstGame(Outcome& first);
     Outcome Advance(const Intents& intents, uint32_t now);
     bool Draw(const Outcome& outcome, uint32_t now, bool& changed);
+    void WriteRecorded();
+    bool ReplayFirstGame(Outcome& first);
+    Outcome AdvancePlayback(const Intents& intents, uint32_t now);
+    void StopPlayback(Mismatch mismatch, size_t frame);
     bool Show(const Outcome& outcome, uint32_t now);
     void Tell(const Outcome& outcome);
     void RequestClose();
@@ -58,7 +101,23 @@ private:
     ScenePainter m_painter;
     MapFolder m_maps;
     TickClock m_clock;
+    Tape m_tape;
     GameState m_state;
+    std::optional<Recorder> m_recorder;  // with a file to record to
+    bool m_recordFailed = false;         // a write failed: the rest of the run is not written
+
+    // The playback of a recording.
+    struct Playback {
+        size_t next = 0;             // the frame played next
+        bool paused = false;         // by F3
+        bool stopped = false;        // a frame went otherwise than recorded
+        uint32_t keyTick = 0;        // when F3 was last taken
+        bool rebase = true;          // the next frame is due at once, and the pace counts from it
+        uint32_t recordedBase = 0;   // the recorded reading that stands for
+        uint32_t realBase = 0;       // ... this reading of the real clock
+        Outcome still;               // the picture of the last frame played, with nothing to tell
+    };
+    Playback m_playback;
     bool m_closing = false;        // the game has asked the window to close; never cleared
     uint32_t m_frameStartTick = 0;
 };

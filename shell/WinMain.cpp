@@ -56,6 +56,11 @@ int WinMain()
 
 int WinMain(const CommandLine& commandLine, const FrameWatch& watch)
 {
+    return WinMain(commandLine, watch, Tape {});
+}
+
+int WinMain(const CommandLine& commandLine, const FrameWatch& watch, const Tape& tape)
+{
     WriteLog("Game begin");
     Settings settings;
     LoadSettings(SettingsPath(), settings);
@@ -68,7 +73,7 @@ int WinMain(const CommandLine& commandLine, const FrameWatch& watch)
     // Without a game there is no loop to end with an exit code.
     int exitCode = kInitFailedExitCode;
     {
-        Session session(window, kScreenWidth, kScreenHeight, std::move(config), settings.firstMap);
+        Session session(window, kScreenWidth, kScreenHeight, std::move(config), settings.firstMap, tape);
         if (session.Init()) {
             Sound_Init(settings.volume, settings.muted);
             exitCode = RunLoop(session, window, settings.keys, watch);
