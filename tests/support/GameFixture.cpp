@@ -63,6 +63,8 @@ void GameFixture::StartGameWithConfig(const std::string& configXml, const std::s
 
 bool GameFixture::RunFrame()
 {
+    // the bindings as the test has them now
+    input.emplace(bindings);
     return S().Frame(input->Read(platform::FrameEvents {}, State()));
 }
 
