@@ -46,8 +46,12 @@ bool DrawCell(const Config& config, const Pictures& pictures, size_t kind, Squar
 
 }  // namespace
 
-bool DrawField(const Field& field, const Config& config, const Pictures& pictures, Display& display, FieldLog log)
+bool DrawField(const Field& field, const Config& config, const Pictures& pictures, Display& display, FieldLog log,
+               bool* clean)
 {
+    bool found = true;
+    if (clean)
+        *clean = false;
     const std::optional<size_t> background = FindKind(config, field.background, log);
     if (!background) {
         if (log == FieldLog::Written)
@@ -63,11 +67,14 @@ bool DrawField(const Field& field, const Config& config, const Pictures& picture
             if (!kind) {
                 if (log == FieldLog::Written)
                     WriteLog("nCellIndex>m_vtBitmap size");
+                found = false;
                 continue;
             }
             if (!DrawCell(config, pictures, *kind, square, display))
                 return false;
         }
     }
+    if (clean)
+        *clean = found;
     return true;
 }

@@ -12,5 +12,7 @@
 // background's kind is not in the catalogue. What it cannot find is written, unless it draws quietly
 // (a part of a frame drawn again).
 enum class FieldLog { Written, Quiet };
+// `clean`, when given, tells whether every square's kind was found and drawn, so that the same field
+// draws the same way again without a word.
 bool DrawField(const Field& field, const Config& config, const Pictures& pictures, Display& display,
-               FieldLog log = FieldLog::Written);
+               FieldLog log = FieldLog::Written, bool* clean = nullptr);

@@ -1,5 +1,6 @@
 #include "graphics/ScenePainter.h"
 
+#include <optional>
 #include <string>
 
 #include "graphics/Texts.h"
@@ -162,8 +163,7 @@ void ScenePainter::Paint(const Event& event, const Outcome& outcome)
 {
     switch (event.kind) {
     case EventKind::FieldShown:
-        m_display.Fill(kBackgroundColour);
-        DrawField(outcome.shownField, m_config, m_pictures, m_display, m_quiet ? FieldLog::Quiet : FieldLog::Written);
+        PaintField(outcome.shownField);
         break;
     case EventKind::CharacterShown:
         PaintCharacter(event);
@@ -180,6 +180,19 @@ void ScenePainter::Paint(const Event& event, const Outcome& outcome)
     default:
         break;
     }
+}
+
+// A field that drew cleanly before is not walked again when nothing of it is to be drawn: it would
+// neither draw nor write anything.
+void ScenePainter::PaintField(const Field& field)
+{
+    if (!m_quiet && m_drawn.Empty() && m_cleanField && *m_cleanField == field)
+        return;
+    m_display.Fill(kBackgroundColour);
+    bool clean = false;
+    DrawField(field, m_config, m_pictures, m_display, m_quiet ? FieldLog::Quiet : FieldLog::Written, &clean);
+    if (!m_quiet)
+        m_cleanField = clean ? std::optional<Field>(field) : std::nullopt;
 }
 
 // The first picture of the facing when it equals the facing of the last step, the second when the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "config/Config.h"
 #include "graphics/Display.h"
@@ -32,6 +33,7 @@ public:
     void Presented(bool shown);
 
 private:
+    void PaintField(const Field& field);
     void PaintCharacter(const Event& event);
     void PaintBomb(const Event& event);
     void PaintResult(Result result);
@@ -48,4 +50,5 @@ private:
     FrameScene m_next;
     ScreenTiles m_drawn;   // the tiles the events of this frame draw on
     bool m_quiet = false;  // drawing a part again: the log has had its lines
+    std::optional<Field> m_cleanField;  // the field last drawn, when every square of it was found and drawn
 };
