@@ -121,7 +121,7 @@ TEST_F(GameDisplayTest, FailedInitLogsItsStepAndHoldsNothing)
         EXPECT_FALSE(display.IsReady());
         EXPECT_EQ(display.Front(), nullptr);
         EXPECT_EQ(display.Back(), nullptr);
-        EXPECT_FALSE(display.Present());
+        EXPECT_FALSE(display.Present({ platform::Rect{ 0, 0, 800, 600 } }));
         EXPECT_FALSE(display.IsStale());
 
         display.Free();
@@ -206,15 +206,17 @@ TEST_F(GameDisplayTest, DrawTakesTheTopLeftOfThePictureAndIsClippedToTheScreen)
 }
 
 // The window system resetting its render device loses only what the window showed: the frame is drawn
-// as ever, the screen asks for the whole frame again, and the next present shows all of it.
+// as ever, the screen asks for the whole frame again, and the next present shows all of it, not only
+// the part that changed.
 TEST_F(GameDisplayTest, AfterARenderDeviceResetTheNextPresentSendsTheWholeFrame)
 {
     ASSERT_TRUE(m_display.Init(m_window, 800, 600));
     std::unique_ptr<Picture> picture = PaintedPicture(40, 40);
+    const std::vector<platform::Rect> whole = { platform::Rect{ 0, 0, 800, 600 } };
     m_display.Fill(0x5DAD);
-    ASSERT_TRUE(m_display.Present());
+    ASSERT_TRUE(m_display.Present(whole));
     m_display.Fill(0x5DAD);
-    ASSERT_TRUE(m_display.Present());
+    ASSERT_TRUE(m_display.Present(whole));
     EXPECT_FALSE(m_display.IsStale());
 
     SDL_Event reset{};
@@ -228,7 +230,7 @@ TEST_F(GameDisplayTest, AfterARenderDeviceResetTheNextPresentSendsTheWholeFrame)
     m_display.Fill(0x5DAD);
     EXPECT_TRUE(m_display.Draw(picture.get(), 0, 0, 40, 40, false));
     EXPECT_EQ(Back().PixelAt(39, 39), PatternAt(39, 39));
-    ASSERT_TRUE(m_display.Present());
+    ASSERT_TRUE(m_display.Present({ platform::Rect{ 0, 0, 40, 40 } }));  // all that changed
     EXPECT_FALSE(m_display.IsStale());
     EXPECT_EQ(m_display.Front()->PixelAt(39, 39), PatternAt(39, 39));
     shown = SDL_GetWindowSurface(platform::SdlWindowOf(m_window));

@@ -138,7 +138,7 @@ protected:
     {
         clock.onRead = nullptr;
         whole.reset();
-        platform::DestroyWindow(wholeWindow);
+        platform::CloseGameWindow(wholeWindow);
         GameFixture::TearDown();
     }
 
@@ -151,7 +151,7 @@ protected:
         // In a window of its own size: a second window over the desktop would be resized whenever the
         // window system shows the first one again.
         platform::SetStartWindowed(true);
-        wholeWindow = platform::CreateGameWindow("Kabloom", 0, 0, kWidth, kHeight, &testsupport::IgnoreMessages, nullptr);
+        wholeWindow = platform::OpenGameWindow("Kabloom", kWidth, kHeight);
         platform::SetStartWindowed(false);
         ASSERT_NE(wholeWindow, nullptr);
         whole.emplace(wholeWindow, kWidth, kHeight, LoadConfig(folder.Path()), std::string{});
@@ -170,7 +170,7 @@ protected:
     // clock, after its own (see FrameTest), so the status line shows them.
     Seen FrameBoth(uint32_t extra = 0)
     {
-        const Intents intents = ReadIntents(bindings);
+        const Intents intents = input->Read(platform::FrameEvents{}, State());
         const GameState before = State();
         const uint32_t start = clock.now;
         const uint32_t* const shownBefore = S().Screen().Front()->Pixels();
@@ -194,7 +194,35 @@ protected:
         EXPECT_EQ(clock.now, end);
         EXPECT_TRUE(State() == whole->State());
         EXPECT_TRUE(SamePicture(*S().Screen().Front(), *whole->Screen().Front()));
+        EXPECT_TRUE(WindowShowsTheFront()) << "only the parts that changed were sent";
         return seen;
+    }
+
+    // The game's window shows its screen's front picture, as SDL would scale it.
+    bool WindowShowsTheFront()
+    {
+        const SDL_Surface* shown = SDL_GetWindowSurface(platform::SdlWindowOf(window));
+        if (shown == nullptr)
+            return false;
+        if (scaledFrom.size() != static_cast<size_t>(shown->w) * shown->h) {
+            // Which pixel of the picture SDL shows at each pixel of the window (0: a bar; else 1 + its
+            // place), from a picture whose every pixel holds 1 + its place.
+            std::vector<uint32_t> places(size_t{ kWidth } * kHeight);
+            for (size_t place = 0; place < places.size(); ++place)
+                places[place] = static_cast<uint32_t>(place + 1);
+            scaledFrom = testsupport::SdlShows(places.data(), kWidth, kHeight, shown->w, shown->h);
+        }
+        const uint32_t* const front = S().Screen().Front()->Pixels();
+        for (int32_t y = 0; y < shown->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch);
+            const uint32_t* from = scaledFrom.data() + static_cast<size_t>(y) * shown->w;
+            for (int32_t x = 0; x < shown->w; ++x) {
+                const uint32_t expected = from[x] == 0 ? 0 : front[from[x] - 1] & 0xFFFFFF;
+                if ((row[x] & 0xFFFFFF) != expected)
+                    return false;
+            }
+        }
+        return true;
     }
 
     // Runs frames until the function keys are taken again.
@@ -222,6 +250,7 @@ protected:
 
     platform::Window* wholeWindow = nullptr;
     std::optional<Session> whole;
+    std::vector<uint32_t> scaledFrom;
 };
 
 // The keys of the three seats and the function keys, held and let go at random from a fixed seed:
