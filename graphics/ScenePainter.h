@@ -31,6 +31,12 @@ public:
     std::vector<platform::Rect> ChangedOnScreen() const;
     // Whether the frame went to the screen (or stayed in the back buffer).
     void Presented(bool shown);
+    // Forgets what the screen and the back buffer show: the next frame is drawn whole and shown.
+    void Forget()
+    {
+        m_inBack = {};
+        m_inFront = {};
+    }
 
 private:
     void PaintField(const Field& field);

@@ -69,6 +69,7 @@ public:
     const Display& Screen() const { return m_display; }
     const Pictures& Images() const { return m_pictures; }
     platform::Window* Window() const { return m_window; }
+    ScenePainter& Painter() { return m_painter; }
     bool IsClosing() const { return m_closing; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "graphics/Texts.h"
@@ -30,7 +31,7 @@ struct Box {
 };
 
 // Where the pixels that pass the test lie within the band of rows [top, bottom) left of the panel.
-Box FindPixels(const Surface& surface, int32_t top, int32_t bottom, bool (*test)(uint32_t))
+Box FindPixels(const Picture& surface, int32_t top, int32_t bottom, bool (*test)(uint32_t))
 {
     Box box;
     for (int32_t y = top; y < bottom; ++y) {
@@ -62,7 +63,7 @@ const std::string kDraw = "\xC6\xBD\xBE\xD6";
 constexpr uint32_t kBackground = 0x5DAD;
 
 // How many pixels of the rows [top, bottom) left of the panel differ between the two surfaces.
-int DifferingPixels(const Surface& a, const Surface& b, int32_t top, int32_t bottom)
+int DifferingPixels(const Picture& a, const Picture& b, int32_t top, int32_t bottom)
 {
     int count = 0;
     for (int32_t y = top; y < bottom; ++y) {
@@ -72,46 +73,43 @@ int DifferingPixels(const Surface& a, const Surface& b, int32_t top, int32_t bot
     return count;
 }
 
-void FillWith(Surface& surface, uint32_t colour)
-{
-    std::fill(surface.Pixels(), surface.Pixels() + surface.Width() * surface.Height(), colour);
-}
-
 class Overlays : public testsupport::GameFixture {
 protected:
     // The maze lies between y 40 and 560: the texts lie above and below it.
-    const Surface& Shown() const { return *session->Screen().Front(); }
+    const Picture& Shown() const { return *session->Screen().Front(); }
     Box ResultPixels() const { return FindPixels(Shown(), 0, 40, IsResultRed); }
     Box StatusPixels() const { return FindPixels(Shown(), 560, 600, IsStatusWhite); }
 
-    // The screen's background with only the text drawn on it, as the text output draws it.
-    Ref<Surface> Expected(Rgb colour, int32_t x, int32_t y, const std::string& text)
+    // A screen of the test's own in the game window, to draw on as the game's screen draws.
+    std::unique_ptr<Screen> TestScreen() const
     {
-        Ref<Surface> surface(new Surface(nullptr, 800, 600));
-        FillWith(*surface.Get(), kBackground);
-        TextContext context(surface.Get());
-        context.SetTextColor(colour);
-        context.SetBkMode(TRANSPARENT);
-        EXPECT_TRUE(context.TextOut(x, y, text.data(), static_cast<int32_t>(text.size())));
-        return surface;
+        ScreenProblem problem = ScreenProblem::None;
+        std::unique_ptr<Screen> screen = Screen::Open(window, 800, 600, 32, problem);
+        EXPECT_TRUE(screen);
+        return screen;
     }
 
-    // The next frame's work takes `milliseconds` on the clock: the time passes once the control panel
-    // has been copied, before the texts.
+    // The screen's background with only the text drawn on it, as the screen draws text.
+    Picture Expected(Rgb colour, int32_t x, int32_t y, const std::string& text) const
+    {
+        const std::unique_ptr<Screen> screen = TestScreen();
+        screen->Fill(kBackground);
+        EXPECT_TRUE(screen->DrawText(x, y, text, colour));
+        return screen->Back();
+    }
+
+    // The next frame's work takes `milliseconds` on the clock: the frame's second reading is its own
+    // (see FrameTest), and the time has passed by the next one, whatever reads it.
     void FrameTaking(uint32_t milliseconds)
     {
-        Surface& back = *S().Screen().Back();
-        back.Pixels()[300 * back.Width() + 700] = 0;
-        bool passed = false;
+        int reads = 0;
         clock.onRead = [&] {
-            if (!passed && back.PixelAt(700, 300) == testsupport::colours::Panel) {
+            if (++reads == 3)
                 clock.now += milliseconds;
-                passed = true;
-            }
         };
         Frame();
         clock.onRead = nullptr;
-        EXPECT_TRUE(passed);
+        EXPECT_GT(reads, 3);
     }
 };
 
@@ -125,10 +123,10 @@ TEST_F(Overlays, TheStatusLineShowsTheCreditTheLabelTheFrameTimeAndTheUnit)
     for (uint32_t milliseconds : times) {
         SCOPED_TRACE(milliseconds);
         FrameTaking(milliseconds);
-        const Ref<Surface> expected = Expected(Rgb{ 255, 255, 255 }, 40, 570,
-                                               kCreditAndLabel + std::to_string(milliseconds) + kUnit);
-        ASSERT_GT(FindPixels(*expected.Get(), 560, 600, IsStatusWhite).count, 50);
-        EXPECT_EQ(DifferingPixels(Shown(), *expected.Get(), 560, 600), 0);
+        const Picture expected = Expected(Rgb{ 255, 255, 255 }, 40, 570,
+                                          kCreditAndLabel + std::to_string(milliseconds) + kUnit);
+        ASSERT_GT(FindPixels(expected, 560, 600, IsStatusWhite).count, 50);
+        EXPECT_EQ(DifferingPixels(Shown(), expected, 560, 600), 0);
         Green().hit = true;  // the later frames show a result
     }
     ASSERT_EQ(State().status, Status::Over);
@@ -163,9 +161,9 @@ TEST_P(ResultTexts, AreDrawnByteForByteInRedAtTheTopLeft)
     Frame();
     EXPECT_EQ(State().result, result.result);
     EXPECT_EQ(result.gameText, *result.bytes);
-    const Ref<Surface> expected = Expected(Rgb{ 255, 0, 0 }, 40, 10, *result.bytes);
-    ASSERT_GT(FindPixels(*expected.Get(), 0, 40, IsResultRed).count, 10);
-    EXPECT_EQ(DifferingPixels(Shown(), *expected.Get(), 0, 40), 0);
+    const Picture expected = Expected(Rgb{ 255, 0, 0 }, 40, 10, *result.bytes);
+    ASSERT_GT(FindPixels(expected, 0, 40, IsResultRed).count, 10);
+    EXPECT_EQ(DifferingPixels(Shown(), expected, 0, 40), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Overlays, ResultTexts,
@@ -173,8 +171,6 @@ INSTANTIATE_TEST_SUITE_P(Overlays, ResultTexts,
                                          ResultText{ "BlueWins", true, false, ::Result::BlueWins, &kBlueWins, kBlueWinsText },
                                          ResultText{ "Draw", true, true, ::Result::Draw, &kDraw, kDrawText }),
                          [](const testing::TestParamInfo<ResultText>& param) { return std::string(param.param.name); });
-
-
 
 TEST_F(Overlays, TheResultShowsInRedFromTheDecisionUntilANewGame)
 {
@@ -217,21 +213,19 @@ TEST_F(Overlays, ADrawShowsTheShortText)
     EXPECT_LT(result.right - result.left, 40);  // two characters
 }
 
-// Text reaching over an edge is cut off there: nothing comes out on the other side of the surface.
-TEST_F(Overlays, TextIsClippedToTheSurface)
+// Text reaching over an edge is cut off there: nothing comes out on the other side of the screen.
+TEST_F(Overlays, TextIsClippedToTheScreen)
 {
     StartGame();
-    Surface& back = *S().Screen().Back();
-    FillWith(back, kBackground);
-    TextContext context(&back);
-    context.SetTextColor(Rgb{ 255, 255, 255 });
-    context.SetBkMode(TRANSPARENT);
+    const std::unique_ptr<Screen> screen = TestScreen();
+    const Picture& back = screen->Back();
+    screen->Fill(kBackground);
     const struct {
         int32_t x;
         int32_t y;
     } places[] = { { 790, 100 }, { -12, 300 }, { 790, 592 }, { -12, -9 }, { 300, -9 }, { 300, 592 }, { 5000, -5000 } };
     for (const auto& place : places)
-        EXPECT_TRUE(context.TextOut(place.x, place.y, kDraw.data(), static_cast<int32_t>(kDraw.size())));
+        EXPECT_TRUE(screen->DrawText(place.x, place.y, kDraw, Rgb{ 255, 255, 255 }));
 
     const auto changed = [&back](int32_t left, int32_t top, int32_t right, int32_t bottom) {
         int count = 0;

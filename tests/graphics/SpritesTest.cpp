@@ -62,7 +62,7 @@ protected:
         m_folder.Write("Config.xml", m_configXml);
         return ::LoadConfig(m_folder.Path());
     }
-    // A display to load the pictures onto.
+    // A screen to draw the pictures on.
     void InitDisplay() { ASSERT_TRUE(m_display.Init(m_headless->Get(), 800, 600)); }
 
     TempAppFolder m_folder;
@@ -76,14 +76,13 @@ protected:
 TEST_F(SpritesTest, EverySetLoadsFromTheFullData)
 {
     const Config config = LoadConfig();
-    InitDisplay();
-    m_pictures.LoadCharacters(config, m_display);
-    m_pictures.LoadBombs(config, m_display);
-    EXPECT_TRUE(m_pictures.LoadPanel(config, m_display));
+    m_pictures.LoadCharacters(config);
+    m_pictures.LoadBombs(config);
+    EXPECT_TRUE(m_pictures.LoadPanel(config));
     EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
     for (int picture = 0; picture < Pictures::kCharacterPictures; ++picture) {
         for (int side : { kRed, kGreen }) {
-            const platform::Surface* surface = m_pictures.Character(side, picture);
+            const platform::Picture* surface = m_pictures.Character(side, picture);
             ASSERT_TRUE(surface);
             EXPECT_EQ(surface->Width(), 40);
             EXPECT_EQ(surface->Height(), 80);
@@ -119,8 +118,7 @@ TEST_F(SpritesTest, MissingCStopIsLoggedAndTheGameStarts)
 
     m_folder.ClearLog();
     const Config config = LoadConfig();
-    InitDisplay();
-    m_pictures.LoadBombs(config, m_display);
+    m_pictures.LoadBombs(config);
     EXPECT_THAT(m_folder.LogMessages(), ElementsAre("Player node path not find: Config//Bombs//CStop"));
     EXPECT_FALSE(m_pictures.Bomb(BombPicture::Spare));
     for (BombPicture picture : { BombPicture::Start, BombPicture::Act, BombPicture::Centre, BombPicture::Arm })
@@ -140,8 +138,7 @@ TEST_F(SpritesTest, GreenWithoutLeft2LoadsTheOtherFifteen)
 {
     ReplaceOnce(m_configXml, "Left2=\"greenLeft2.bmp\"", "");
     const Config config = LoadConfig();
-    InitDisplay();
-    m_pictures.LoadCharacters(config, m_display);
+    m_pictures.LoadCharacters(config);
     EXPECT_THAT(m_folder.LogMessages(), ElementsAre("Player node tag not find: @Left2"));
     for (int side : { kRed, kGreen })
         for (int picture = 0; picture < Pictures::kCharacterPictures; ++picture)
@@ -153,8 +150,7 @@ TEST_F(SpritesTest, UnloadablePictureIsLoggedWithItsFullPath)
     ReplaceOnce(m_configXml, "bomb_act.bmp", "gone.bmp");
     ReplaceOnce(m_configXml, "blast_centre.bmp", "");
     const Config config = LoadConfig();
-    InitDisplay();
-    m_pictures.LoadBombs(config, m_display);
+    m_pictures.LoadBombs(config);
     EXPECT_THAT(m_folder.LogMessages(),
                 ElementsAre("player surface Load_Bitmap_File error\xA3\xBA" + m_folder.PathOf("Image/gone.bmp"),
                             "player surface Load_Bitmap_File error\xA3\xBA" + m_folder.PathOf("Image/")));
@@ -162,33 +158,31 @@ TEST_F(SpritesTest, UnloadablePictureIsLoggedWithItsFullPath)
     EXPECT_FALSE(m_pictures.Bomb(BombPicture::Centre));
 }
 
-TEST_F(SpritesTest, EightBitPictureGivesASurfaceQuietly)
+TEST_F(SpritesTest, EightBitPictureGivesAPictureQuietly)
 {
     const auto grey = [](uint32_t entry) { return entry * 0x010101u; };
     m_folder.Write("Image/redUp1.bmp", testsupport::MakeBmp8(40, 80, grey));
     const Config config = LoadConfig();
-    InitDisplay();
-    m_pictures.LoadCharacters(config, m_display);
+    m_pictures.LoadCharacters(config);
     EXPECT_TRUE(m_pictures.Character(kRed, 0));
     EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
 }
 
-TEST_F(SpritesTest, PictureIsCutToItsSurface)
+TEST_F(SpritesTest, PictureIsCutToItsSpriteSize)
 {
     const auto colour = [](int32_t x, int32_t y) { return static_cast<uint32_t>(x << 8 | y); };
     m_folder.Write("Image/bomb_start.bmp", testsupport::MakeBmp24(70, 100, colour));
     m_folder.Write("Image/bomb_act.bmp", testsupport::MakeSolidBmp24(40, 40, 0xABCDEF));
     const Config config = LoadConfig();
-    InitDisplay();
-    m_pictures.LoadBombs(config, m_display);
-    const platform::Surface* large = m_pictures.Bomb(BombPicture::Start);
+    m_pictures.LoadBombs(config);
+    const platform::Picture* large = m_pictures.Bomb(BombPicture::Start);
     ASSERT_TRUE(large);
     EXPECT_EQ(large->Width(), 40);
     EXPECT_EQ(large->Height(), 80);
     EXPECT_EQ(large->PixelAt(0, 0), colour(0, 0));
     EXPECT_EQ(large->PixelAt(39, 79), colour(39, 79));
     EXPECT_EQ(large->PixelAt(5, 60), colour(5, 60));
-    const platform::Surface* small = m_pictures.Bomb(BombPicture::Act);
+    const platform::Picture* small = m_pictures.Bomb(BombPicture::Act);
     ASSERT_TRUE(small);
     EXPECT_EQ(small->PixelAt(39, 39), 0xABCDEFu);
 }
@@ -200,7 +194,7 @@ TEST_F(SpritesTest, BlackIsTheColourKey)
     }));
     const Config config = LoadConfig();
     InitDisplay();
-    ASSERT_TRUE(m_pictures.LoadPanel(config, m_display));
+    ASSERT_TRUE(m_pictures.LoadPanel(config));
     m_display.Fill(0x777777);
     ASSERT_TRUE(m_display.Draw(m_pictures.Panel(), 0, 0, 2, 1, true));
     EXPECT_EQ(m_display.Back()->PixelAt(0, 0), 0x777777u);
@@ -211,13 +205,12 @@ TEST_F(SpritesTest, BlackIsTheColourKey)
 TEST_F(SpritesTest, NoDocumentGivesNothingAndNoLine)
 {
     const Config config;
-    InitDisplay();
-    m_pictures.LoadCharacters(config, m_display);
-    m_pictures.LoadBombs(config, m_display);
+    m_pictures.LoadCharacters(config);
+    m_pictures.LoadBombs(config);
     EXPECT_FALSE(m_pictures.Character(kRed, 0));
     EXPECT_FALSE(m_pictures.Bomb(BombPicture::Start));
     EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
-    EXPECT_FALSE(m_pictures.LoadPanel(config, m_display));
+    EXPECT_FALSE(m_pictures.LoadPanel(config));
     EXPECT_FALSE(m_pictures.Panel());
     EXPECT_THAT(m_folder.LogMessages(), ElementsAre("ControlPanel Surface Init error"));
 }

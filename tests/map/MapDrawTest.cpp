@@ -73,7 +73,7 @@ protected:
     bool LoadCells()
     {
         m_config = LoadConfig(m_folder.Path());
-        return m_pictures.LoadCells(m_config, m_display);
+        return m_pictures.LoadCells(m_config);
     }
 
     // Where the catalogue holds the kind with the index.
@@ -84,7 +84,7 @@ protected:
         return rule == nullptr ? 0 : static_cast<size_t>(rule - m_config.play.cells.cells.data());
     }
     CellLook& LookOf(int32_t index) { return m_config.looks[KindOf(index)]; }
-    const platform::Surface* PictureOf(int32_t index) const { return m_pictures.Cells()[KindOf(index)].surface.Get(); }
+    const platform::Picture* PictureOf(int32_t index) const { return m_pictures.Cells()[KindOf(index)].surface.get(); }
 
     bool Draw() { return DrawField(m_field, m_config, m_pictures, m_display); }
 
@@ -97,7 +97,7 @@ protected:
     Config m_config;
     Pictures m_pictures;
     Field m_field;
-    platform::Surface* m_screen = nullptr;  // the back buffer
+    const platform::Picture* m_screen = nullptr;  // the back buffer
 };
 
 TEST_F(MapDrawTest, LoadCellsCopiesEveryPictureAndCountsTheItems)
@@ -105,7 +105,7 @@ TEST_F(MapDrawTest, LoadCellsCopiesEveryPictureAndCountsTheItems)
     ASSERT_TRUE(LoadCells());
     EXPECT_EQ(m_config.play.cells.eatableCount, 3);
     ASSERT_EQ(m_pictures.Cells().size(), 5u);
-    const platform::Surface* wall = PictureOf(1);
+    const platform::Picture* wall = PictureOf(1);
     ASSERT_TRUE(wall);
     EXPECT_EQ(wall->Width(), 40);
     EXPECT_EQ(wall->Height(), 80);
@@ -118,7 +118,7 @@ TEST_F(MapDrawTest, LoadCellsCopiesEveryPictureAndCountsTheItems)
     EXPECT_TRUE(m_pictures.Cells().empty());
 }
 
-TEST_F(MapDrawTest, APictureOfAnotherBitCountGetsASurfaceButNoPixels)
+TEST_F(MapDrawTest, APictureOfAnotherBitCountGetsAPictureButNoPixels)
 {
     const auto whiteOne = [](uint32_t entry) { return entry == 1 ? 0xFFFFFFu : 0u; };
     m_folder.Write("Image/wall.bmp", testsupport::MakeBmp8(40, 40, whiteOne));
@@ -139,10 +139,10 @@ TEST_F(MapDrawTest, LoadCellsFailures)
     m_pictures.Free();
     m_folder.ClearLog();
     m_folder.Write("Config.xml", ConfigWithTallPictures());
-    m_folder.Write("Image/block.bmp", "");  // a picture that cannot be read has no size for a surface
+    m_folder.Write("Image/block.bmp", "");  // a picture that cannot be read has no size for a picture
     EXPECT_FALSE(LoadCells());
     EXPECT_THAT(m_folder.LogMessages(), ElementsAre("Load_Bitmap_File error\xA3\xBA" "block.bmp", "Create Cell Surface error"));
-    EXPECT_TRUE(PictureOf(1));  // the surfaces made so far stay until the pictures are freed
+    EXPECT_TRUE(PictureOf(1));  // the pictures made so far stay until the pictures are freed
 }
 
 TEST_F(MapDrawTest, ASquareTakesTheFirstKindOfItsIndexAndAMissingOneIsLogged)
@@ -249,6 +249,8 @@ TEST_F(MapDrawTest, ASquareMissingFromTheCatalogueShowsTheBackgroundAndLogsEvery
     m_field.At({ 4, 6 }) = 2;
     ASSERT_TRUE(Draw());
     ASSERT_TRUE(Draw());
+    m_display.Fill(kScreen);
+    ASSERT_TRUE(DrawField(m_field, m_config, m_pictures, m_display, FieldLog::Quiet));  // a part drawn again
 
     EXPECT_EQ(Middle({ 4, 5 }), colours::Background);
     EXPECT_EQ(Middle({ 4, 6 }), colours::Block);
@@ -262,6 +264,7 @@ TEST_F(MapDrawTest, ABackgroundMissingFromTheCatalogueDrawsNothing)
     m_field.background = 55;
     m_field.At({ 0, 0 }) = 2;
     EXPECT_FALSE(Draw());
+    EXPECT_FALSE(DrawField(m_field, m_config, m_pictures, m_display, FieldLog::Quiet));
 
     EXPECT_EQ(Middle({ 0, 0 }), kScreen);
     EXPECT_EQ(Middle({ 6, 7 }), kScreen);

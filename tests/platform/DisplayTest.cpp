@@ -188,6 +188,83 @@ TEST_F(DisplayTest, FillTouchesOnlyTheClippedRectangle)
     }
 }
 
+// Drawn through clip parts, every pixel inside a part comes out as the same drawing without them
+// gives, every pixel outside keeps what it had: text whose letters cross the seam of two parts is laid
+// once on each pixel, never twice over the edge.
+TEST_F(DisplayTest, ClippedDrawingIsTheWholeDrawingInsideThePartsAndNothingOutside)
+{
+    const std::unique_ptr<Picture> picture = MakePattern(160, 80);
+    // "Kabloom" and a draw, in GBK, large enough to cross several parts.
+    const std::string text = "Kabloom \xC6\xBD\xBE\xD6 Kabloom";
+    const struct {
+        const char* name;
+        void (*draw)(Screen& on, const Picture& picture, const std::string& text);
+    } drawings[] = {
+        { "fill", [](Screen& on, const Picture&, const std::string&) { on.Fill(0x00C0FFEE); } },
+        { "fill of a rectangle",
+          [](Screen& on, const Picture&, const std::string&) { on.Fill(0x00C0FFEE, Rect{ 30, 10, 130, 70 }); } },
+        { "draw", [](Screen& on, const Picture& p, const std::string&) { on.Draw(&p, 25, 5, 160, 80, false); } },
+        { "keyed draw", [](Screen& on, const Picture& p, const std::string&) { on.Draw(&p, 25, 5, 160, 80, true); } },
+        { "text", [](Screen& on, const Picture&, const std::string& t) { on.DrawText(28, 30, t, Rgb{ 255, 255, 255 }); } },
+    };
+    // The parts as the painter gives them: squares of 40 pixels run together along a row, two rows of
+    // them meeting under the text, and a part hanging over the screen's corner.
+    const struct {
+        const char* name;
+        std::vector<Rect> parts;
+    } clips[] = {
+        { "two side by side", { Rect{ 0, 0, 80, 40 }, Rect{ 80, 0, 200, 40 } } },
+        { "two rows", { Rect{ 0, 0, 200, 40 }, Rect{ 0, 40, 200, 80 } } },
+        { "squares", { Rect{ 40, 0, 80, 40 }, Rect{ 120, 0, 160, 40 }, Rect{ 0, 40, 40, 80 }, Rect{ 80, 40, 200, 80 } } },
+        { "over the corner", { Rect{ -40, -40, 60, 30 } } },
+        { "none", {} },
+    };
+    const auto paint = [](Screen& target) {
+        for (int32_t y = 0; y < 120; ++y) {
+            for (int32_t x = 0; x < 240; ++x)
+                target.Back().Pixels()[y * 800 + x] = 0x00203040u + static_cast<uint32_t>(x % 7 + y % 5);
+        }
+    };
+    for (const auto& drawing : drawings) {
+        paint(*screen);
+        drawing.draw(*screen, *picture, text);
+        const Picture whole = Back();
+        for (const auto& clip : clips) {
+            SCOPED_TRACE(std::string(drawing.name) + ", " + clip.name);
+            paint(*screen);
+            const Picture before = Back();
+            screen->ClipTo(clip.parts);
+            drawing.draw(*screen, *picture, text);
+            screen->Unclip();
+            int wrong = 0;
+            for (int32_t y = 0; y < 120; ++y) {
+                for (int32_t x = 0; x < 240; ++x) {
+                    bool inside = false;
+                    for (const Rect& part : clip.parts)
+                        inside = inside || (x >= part.left && x < part.right && y >= part.top && y < part.bottom);
+                    const uint32_t expected = inside ? whole.PixelAt(x, y) : before.PixelAt(x, y);
+                    if (Back().PixelAt(x, y) != expected && ++wrong <= 3)
+                        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << Back().PixelAt(x, y) << ", expected "
+                                      << expected;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+    // The text did land on the parts' seams: it reaches over x 80 and y 40.
+    paint(*screen);
+    const Picture plain = Back();
+    screen->DrawText(28, 30, text, Rgb{ 255, 255, 255 });
+    int acrossColumns = 0;
+    int acrossRows = 0;
+    for (int32_t y = 0; y < 120; ++y)
+        acrossColumns += Back().PixelAt(79, y) != plain.PixelAt(79, y) && Back().PixelAt(80, y) != plain.PixelAt(80, y);
+    for (int32_t x = 0; x < 240; ++x)
+        acrossRows += Back().PixelAt(x, 39) != plain.PixelAt(x, 39) && Back().PixelAt(x, 40) != plain.PixelAt(x, 40);
+    EXPECT_GT(acrossColumns, 0);
+    EXPECT_GT(acrossRows, 0);
+}
+
 TEST(PictureTest, PictureNeedsASizeOfAtLeastOne)
 {
     const struct {
