@@ -5,26 +5,26 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "graphics/Dib.h"
+#include "graphics/Bitmap.h"
 
 namespace {
 
 constexpr int32_t kSurfaceWidth = 40;
 constexpr int32_t kSurfaceHeight = 80;
 
-void CheckThePicture(const Dib& dib)
+void CheckThePicture(const Bitmap& dib)
 {
-    if (dib.m_nWidth < 0 || dib.m_nHeight < 0 || dib.m_nStride < 0 || !dib.m_pBits)
+    if (dib.width < 0 || dib.height < 0 || dib.stride < 0 || !dib.rows)
         std::abort();
-    const int64_t rowBits = static_cast<int64_t>(dib.m_nWidth) * dib.m_nBitCount;
-    if (rowBits > static_cast<int64_t>(dib.m_nStride) * 8)
+    const int64_t rowBits = static_cast<int64_t>(dib.width) * dib.bitCount;
+    if (rowBits > static_cast<int64_t>(dib.stride) * 8)
         std::abort();
-    if (dib.m_nBitCount != 24)
+    if (dib.bitCount != 24)
         return;
-    const uint8_t* const begin = dib.m_pFileData.get();
-    const size_t offset = static_cast<size_t>(dib.m_pBits - begin);
-    const size_t rows = static_cast<size_t>(dib.m_nStride) * static_cast<size_t>(dib.m_nHeight);
-    if (dib.m_pBits < begin || offset > dib.m_nDataSize || rows > dib.m_nDataSize - offset)
+    const uint8_t* const begin = dib.fileData.get();
+    const size_t offset = static_cast<size_t>(dib.rows - begin);
+    const size_t rows = static_cast<size_t>(dib.stride) * static_cast<size_t>(dib.height);
+    if (dib.rows < begin || offset > dib.dataSize || rows > dib.dataSize - offset)
         std::abort();
 }
 
@@ -34,13 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::string path = fuzzsupport::AppFolder() + "/picture.bmp";
     fuzzsupport::WriteFile(path, data, size);
-    Dib dib;
-    if (!dib.Load_Bitmap_File(path))
+    Bitmap dib;
+    if (!dib.Load(path))
         return 0;
     CheckThePicture(dib);
-    if (dib.m_nBitCount == 24) {
+    if (dib.bitCount == 24) {
         std::vector<uint32_t> pixels(static_cast<size_t>(kSurfaceWidth) * kSurfaceHeight);
-        ConvertDib24(dib, pixels.data(), kSurfaceWidth * 4, kSurfaceWidth, kSurfaceHeight);
+        CopyBitmap24(dib, pixels.data(), kSurfaceWidth * 4, kSurfaceWidth, kSurfaceHeight);
     }
     return 0;
 }

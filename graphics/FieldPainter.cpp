@@ -39,8 +39,8 @@ bool DrawCell(const Config& config, const Pictures& pictures, size_t kind, Squar
     const Pictures::Cell& cell = pictures.Cells()[kind];
     const int32_t x = CellEdge(int64_t{ kOffset } + square.column - look.leftCells);
     const int32_t y = CellEdge(int64_t{ kOffset } + square.row - look.topCells);
-    const int32_t width = cell.bitmap ? cell.bitmap->m_nWidth : 0;
-    const int32_t height = cell.bitmap ? cell.bitmap->m_nHeight : 0;
+    const int32_t width = cell.bitmap ? cell.bitmap->width : 0;
+    const int32_t height = cell.bitmap ? cell.bitmap->height : 0;
     return display.Draw(cell.surface.get(), x, y, width, height, true);
 }
 

@@ -1,15 +1,15 @@
 #include <algorithm>
 
-#include "graphics/Dib.h"
+#include "graphics/Bitmap.h"
 
-void ConvertDib24(const Dib& dib, void* pixels, int32_t pitch, int32_t surfaceWidth, int32_t surfaceHeight)
+void CopyBitmap24(const Bitmap& bitmap, void* pixels, int32_t pitch, int32_t surfaceWidth, int32_t surfaceHeight)
 {
-    if (!dib.m_pBits)
+    if (!bitmap.rows)
         return;
-    const int32_t rows = std::min(dib.m_nHeight, surfaceHeight);
-    const int32_t columns = std::min(dib.m_nWidth, surfaceWidth);
+    const int32_t rows = std::min(bitmap.height, surfaceHeight);
+    const int32_t columns = std::min(bitmap.width, surfaceWidth);
     for (int32_t i = 0; i < rows; ++i) {
-        const uint8_t* source = dib.m_pBits + static_cast<ptrdiff_t>(i) * dib.m_nStride;
+        const uint8_t* source = bitmap.rows + static_cast<ptrdiff_t>(i) * bitmap.stride;
         auto* destination = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(i) * pitch);
         for (int32_t j = 0; j < columns; ++j) {
             const uint8_t* pixel = source + 3 * j;

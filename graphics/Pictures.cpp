@@ -9,10 +9,10 @@ constexpr int32_t kSpriteHeight = 80;
 constexpr int32_t kPanelWidth = 160;
 constexpr int32_t kPanelHeight = 600;
 
-void CopyInto(const Dib& bitmap, platform::Picture& picture)
+void CopyInto(const Bitmap& bitmap, platform::Picture& picture)
 {
-    if (bitmap.m_nBitCount == 24)
-        ConvertDib24(bitmap, picture.Pixels(), picture.Width() * 4, picture.Width(), picture.Height());
+    if (bitmap.bitCount == 24)
+        CopyBitmap24(bitmap, picture.Pixels(), picture.Width() * 4, picture.Width(), picture.Height());
 }
 
 // A sprite picture of the size given, or none (with the line that says why, where there is one).
@@ -27,8 +27,8 @@ std::unique_ptr<platform::Picture> LoadSprite(const Config& config, const Pictur
             return {};
         }
         const std::string path = GetAppFolder() + "/Image/" + name.file;
-        Dib bitmap;
-        if (!bitmap.Load_Bitmap_File(path)) {
+        Bitmap bitmap;
+        if (!bitmap.Load(path)) {
             WriteLog("player surface Load_Bitmap_File error\xA3\xBA" + path);
             return {};
         }
@@ -53,13 +53,13 @@ bool Pictures::LoadCells(const Config& config)
     m_cells.clear();
     for (const CellLook& look : config.looks) {
         Cell cell;
-        cell.bitmap = std::make_unique<Dib>();
-        if (!cell.bitmap->Load_Bitmap_File(folder + look.picture))
+        cell.bitmap = std::make_unique<Bitmap>();
+        if (!cell.bitmap->Load(folder + look.picture))
             WriteLog("Load_Bitmap_File error\xA3\xBA" + look.picture);
         m_cells.push_back(std::move(cell));
     }
     for (Cell& cell : m_cells) {
-        cell.surface = platform::MakePicture(cell.bitmap->m_nWidth, cell.bitmap->m_nHeight);
+        cell.surface = platform::MakePicture(cell.bitmap->width, cell.bitmap->height);
         if (!cell.surface) {
             WriteLog("Create Cell Surface error");
             return false;

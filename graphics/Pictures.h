@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "config/Config.h"
-#include "graphics/Dib.h"
+#include "graphics/Bitmap.h"
 #include "platform/Picture.h"
 #include "play/Events.h"
 
@@ -16,7 +16,7 @@ public:
     static constexpr int kCharacterPictures = 8;  // Up1 Up2 Down1 Down2 Left1 Left2 Right1 Right2
 
     struct Cell {
-        std::unique_ptr<Dib> bitmap;
+        std::unique_ptr<Bitmap> bitmap;
         std::unique_ptr<platform::Picture> surface;
     };
 

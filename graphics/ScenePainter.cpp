@@ -146,8 +146,8 @@ std::vector<platform::Rect> ScenePainter::PictureSizes() const
 {
     std::vector<platform::Rect> sizes;
     for (const Pictures::Cell& cell : m_pictures.Cells()) {
-        const int32_t width = cell.bitmap ? cell.bitmap->m_nWidth : 0;
-        const int32_t height = cell.bitmap ? cell.bitmap->m_nHeight : 0;
+        const int32_t width = cell.bitmap ? cell.bitmap->width : 0;
+        const int32_t height = cell.bitmap ? cell.bitmap->height : 0;
         sizes.push_back({ 0, 0, width, height });
     }
     return sizes;

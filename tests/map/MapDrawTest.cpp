@@ -124,7 +124,7 @@ TEST_F(MapDrawTest, APictureOfAnotherBitCountGetsAPictureButNoPixels)
     m_folder.Write("Image/wall.bmp", testsupport::MakeBmp8(40, 40, whiteOne));
     ASSERT_TRUE(LoadCells()) << testing::PrintToString(m_folder.LogMessages());
     const Pictures::Cell& wall = m_pictures.Cells()[KindOf(1)];
-    ASSERT_EQ(wall.bitmap->m_nBitCount, 8);
+    ASSERT_EQ(wall.bitmap->bitCount, 8);
     ASSERT_TRUE(wall.surface);
     EXPECT_EQ(wall.surface->PixelAt(20, 20), 0u);
     EXPECT_THAT(m_folder.LogMessages(), IsEmpty());

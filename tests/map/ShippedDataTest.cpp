@@ -8,7 +8,7 @@
 #include <set>
 
 #include "config/Config.h"
-#include "graphics/Dib.h"
+#include "graphics/Bitmap.h"
 #include "map/Field.h"
 #include "map/MapFolder.h"
 #include "map/MapText.h"
@@ -43,9 +43,9 @@ protected:
     const CellLook& LookOf(const CellRule& cell) const { return m_config.looks[static_cast<size_t>(&cell - Catalogue().data())]; }
 
     // The picture of an entry as the game loads it from Image/.
-    void LoadPicture(const CellRule& cell, Dib& dib) const
+    void LoadPicture(const CellRule& cell, Bitmap& dib) const
     {
-        ASSERT_TRUE(dib.Load_Bitmap_File(m_folder.PathOf("Image/" + LookOf(cell).picture))) << cell.index;
+        ASSERT_TRUE(dib.Load(m_folder.PathOf("Image/" + LookOf(cell).picture))) << cell.index;
     }
 
     TempAppFolder m_folder;
@@ -73,9 +73,9 @@ TEST_F(ShippedDataTest, CatalogueHasTheBackgroundTheWallTheBlockAndTheTwoItems)
     const auto wall = std::find_if(Catalogue().begin(), Catalogue().end(), [](const CellRule& cell) { return !cell.passable && !cell.destructible; });
     ASSERT_NE(wall, Catalogue().end());
     EXPECT_EQ(LookOf(*wall).topCells, 1);
-    Dib wallPicture;
+    Bitmap wallPicture;
     LoadPicture(*wall, wallPicture);
-    EXPECT_EQ(wallPicture.m_nHeight, 80);
+    EXPECT_EQ(wallPicture.height, 80);
     const auto block = std::find_if(Catalogue().begin(), Catalogue().end(), [](const CellRule& cell) { return !cell.passable && cell.destructible; });
     ASSERT_NE(block, Catalogue().end());
 }
@@ -84,11 +84,11 @@ TEST_F(ShippedDataTest, CatalogueHasTheBackgroundTheWallTheBlockAndTheTwoItems)
 TEST_F(ShippedDataTest, EveryPictureLoadsWith24Bits)
 {
     for (const CellRule& cell : Catalogue()) {
-        Dib dib;
+        Bitmap dib;
         LoadPicture(cell, dib);
-        EXPECT_EQ(dib.m_nBitCount, 24) << cell.index;
-        EXPECT_EQ(dib.m_nWidth, 40 * (1 + LookOf(cell).leftCells)) << cell.index;
-        EXPECT_EQ(dib.m_nHeight, 40 * (1 + LookOf(cell).topCells)) << cell.index;
+        EXPECT_EQ(dib.bitCount, 24) << cell.index;
+        EXPECT_EQ(dib.width, 40 * (1 + LookOf(cell).leftCells)) << cell.index;
+        EXPECT_EQ(dib.height, 40 * (1 + LookOf(cell).topCells)) << cell.index;
     }
     struct Named {
         const PictureName* name;
@@ -106,11 +106,11 @@ TEST_F(ShippedDataTest, EveryPictureLoadsWith24Bits)
         ASSERT_TRUE(named.name->Found()) << named.name->missingLine;
         const std::string& file = named.name->file;
         files.insert(file);
-        Dib dib;
-        ASSERT_TRUE(dib.Load_Bitmap_File(m_folder.PathOf("Image/" + file))) << file;
-        EXPECT_EQ(dib.m_nBitCount, 24) << file;
-        EXPECT_EQ(dib.m_nWidth, named.width) << file;
-        EXPECT_EQ(dib.m_nHeight, named.height) << file;
+        Bitmap dib;
+        ASSERT_TRUE(dib.Load(m_folder.PathOf("Image/" + file))) << file;
+        EXPECT_EQ(dib.bitCount, 24) << file;
+        EXPECT_EQ(dib.width, named.width) << file;
+        EXPECT_EQ(dib.height, named.height) << file;
     }
     EXPECT_EQ(files.size(), pictures.size()) << "every picture has a file of its own";
     EXPECT_THAT(m_folder.LogMessages(), IsEmpty());

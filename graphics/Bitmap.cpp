@@ -1,4 +1,4 @@
-#include "graphics/Dib.h"
+#include "graphics/Bitmap.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -119,16 +119,16 @@ bool ReadFileData(const std::string& path, std::unique_ptr<uint8_t[]>& data, siz
 
 }  // namespace
 
-bool Dib::Load_Bitmap_File(const std::string& path)
+bool Bitmap::Load(const std::string& path)
 {
     if (path.empty())
         return false;
     std::unique_ptr<uint8_t[]> data;
-    size_t dataSize = 0;
-    if (!ReadFileData(path, data, dataSize))
+    size_t size = 0;
+    if (!ReadFileData(path, data, size))
         return false;
-    m_pFileData = std::move(data);
-    m_nDataSize = dataSize;
+    fileData = std::move(data);
+    dataSize = size;
     ForgetPicture();
     return Parse();
 }
@@ -138,22 +138,22 @@ bool Dib::Load_Bitmap_File(const std::string& path)
 // pictures, which the surface loaders convert: a file too short for these fails to load, with its
 // size known and no rows. Other rows, compressed ones among them, are kept as stored however long
 // they are.
-bool Dib::Parse()
+bool Bitmap::Parse()
 {
-    if (m_nDataSize < kCoreHeaderSize)
+    if (dataSize < kCoreHeaderSize)
         return false;
     PictureHeader header;
-    if (!ReadPictureHeader(m_pFileData.get(), m_nDataSize, header))
+    if (!ReadPictureHeader(fileData.get(), dataSize, header))
         return false;
-    const int64_t height = header.height < 0 ? -header.height : header.height;
-    const int64_t stride = (header.width * header.bitCount + 31) / 32 * 4;
+    const int64_t rowCount = header.height < 0 ? -header.height : header.height;
+    const int64_t rowBytes = (header.width * header.bitCount + 31) / 32 * 4;
     constexpr int64_t largest = std::numeric_limits<int32_t>::max();
-    if (header.width < 0 || height > largest || stride > largest)
+    if (header.width < 0 || rowCount > largest || rowBytes > largest)
         return false;
-    m_nWidth = static_cast<int32_t>(header.width);
-    m_nHeight = static_cast<int32_t>(height);
-    m_nBitCount = static_cast<int32_t>(header.bitCount);
-    m_nStride = static_cast<int32_t>(stride);
+    width = static_cast<int32_t>(header.width);
+    height = static_cast<int32_t>(rowCount);
+    bitCount = static_cast<int32_t>(header.bitCount);
+    stride = static_cast<int32_t>(rowBytes);
     if (!IsAcceptedBitCount(header.bitCount, header.compression))
         return false;
     const bool storedBottomUp = header.height > 0;
@@ -161,22 +161,22 @@ bool Dib::Parse()
     const bool reordered = storedBottomUp && header.bitCount >= 8 && uncompressed;
     const bool rowsAreRead = reordered || header.bitCount == 24;
     const uint64_t rowsSize = static_cast<uint64_t>(stride) * static_cast<uint64_t>(height);
-    if (header.rowsOffset > m_nDataSize)
+    if (header.rowsOffset > dataSize)
         return false;
-    if (rowsAreRead && rowsSize > m_nDataSize - header.rowsOffset)
+    if (rowsAreRead && rowsSize > dataSize - header.rowsOffset)
         return false;
-    uint8_t* const rows = m_pFileData.get() + header.rowsOffset;
+    uint8_t* const first = fileData.get() + header.rowsOffset;
     if (reordered)
-        ReverseRows(rows, m_nStride, m_nHeight);
-    m_pBits = rows;
+        ReverseRows(first, stride, height);
+    rows = first;
     return true;
 }
 
-void Dib::ForgetPicture()
+void Bitmap::ForgetPicture()
 {
-    m_pBits = nullptr;
-    m_nWidth = 0;
-    m_nHeight = 0;
-    m_nBitCount = 1;
-    m_nStride = 0;
+    rows = nullptr;
+    width = 0;
+    height = 0;
+    bitCount = 1;
+    stride = 0;
 }

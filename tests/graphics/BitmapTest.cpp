@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "graphics/Dib.h"
+#include "graphics/Bitmap.h"
 #include "support/TempAppFolder.h"
 #include "tools/bmp/BmpWriter.h"
 
@@ -84,8 +84,8 @@ struct DibCase {
     int32_t width = 0;
     int32_t height = 0;
     int32_t stride = 0;
-    size_t rowsOffset = 0;     // m_pBits - m_pFileData when loaded
-    bool topRowFirst = true;   // whether row 0 at m_pBits is the picture's top row
+    size_t rowsOffset = 0;     // rows - fileData when loaded
+    bool topRowFirst = true;   // whether row 0 at rows is the picture's top row
 };
 
 class DibLoad : public testing::TestWithParam<DibCase> {};
@@ -96,27 +96,27 @@ TEST_P(DibLoad, ReadsHeadersAndRows)
     TempAppFolder folder;
     const std::string bytes = Build(c.file);
     folder.Write("picture.bmp", bytes);
-    Dib dib;
-    ASSERT_EQ(dib.Load_Bitmap_File(folder.PathOf("picture.bmp")), c.loads);
+    Bitmap dib;
+    ASSERT_EQ(dib.Load(folder.PathOf("picture.bmp")), c.loads);
     if (c.width || c.height) {
-        EXPECT_EQ(dib.m_nWidth, c.width);
-        EXPECT_EQ(dib.m_nHeight, c.height);
-        EXPECT_EQ(dib.m_nBitCount, static_cast<int32_t>(c.file.bitCount));
+        EXPECT_EQ(dib.width, c.width);
+        EXPECT_EQ(dib.height, c.height);
+        EXPECT_EQ(dib.bitCount, static_cast<int32_t>(c.file.bitCount));
     }
     if (!c.loads) {
-        EXPECT_EQ(dib.m_pBits, nullptr);  // nothing for the surface loaders to convert
+        EXPECT_EQ(dib.rows, nullptr);  // nothing for the surface loaders to convert
         return;
     }
-    EXPECT_EQ(dib.m_nDataSize, bytes.size() - 14);
-    EXPECT_EQ(dib.m_nStride, c.stride);
-    ASSERT_NE(dib.m_pBits, nullptr);
-    EXPECT_EQ(static_cast<size_t>(dib.m_pBits - dib.m_pFileData.get()), c.rowsOffset);
+    EXPECT_EQ(dib.dataSize, bytes.size() - 14);
+    EXPECT_EQ(dib.stride, c.stride);
+    ASSERT_NE(dib.rows, nullptr);
+    EXPECT_EQ(static_cast<size_t>(dib.rows - dib.fileData.get()), c.rowsOffset);
     if (c.file.rowsWritten >= 0)
         return;  // rows that were never stored are not looked at
-    for (int32_t i = 0; i < dib.m_nHeight; ++i) {
-        const int32_t y = c.topRowFirst ? i : dib.m_nHeight - 1 - i;
-        const uint8_t* row = dib.m_pBits + static_cast<ptrdiff_t>(i) * dib.m_nStride;
-        for (int32_t b = 0; b < dib.m_nStride; ++b)
+    for (int32_t i = 0; i < dib.height; ++i) {
+        const int32_t y = c.topRowFirst ? i : dib.height - 1 - i;
+        const uint8_t* row = dib.rows + static_cast<ptrdiff_t>(i) * dib.stride;
+        for (int32_t b = 0; b < dib.stride; ++b)
             ASSERT_EQ(row[b], RowByte(y)) << "row " << i << " byte " << b;
     }
 }
@@ -178,15 +178,15 @@ TEST(DibLoadFile, MissingFileFolderOrNoPathFails)
 {
     TempAppFolder folder;
     folder.MakeFolder("Image");
-    Dib dib;
-    EXPECT_FALSE(dib.Load_Bitmap_File(""));
-    EXPECT_FALSE(dib.Load_Bitmap_File(folder.PathOf("none.bmp")));
-    EXPECT_FALSE(dib.Load_Bitmap_File(folder.PathOf("Image/")));
-    EXPECT_EQ(dib.m_nWidth, 0);
-    EXPECT_EQ(dib.m_nHeight, 0);
-    EXPECT_EQ(dib.m_nBitCount, 1);
-    EXPECT_EQ(dib.m_nStride, 0);
-    EXPECT_EQ(dib.m_pBits, nullptr);
+    Bitmap dib;
+    EXPECT_FALSE(dib.Load(""));
+    EXPECT_FALSE(dib.Load(folder.PathOf("none.bmp")));
+    EXPECT_FALSE(dib.Load(folder.PathOf("Image/")));
+    EXPECT_EQ(dib.width, 0);
+    EXPECT_EQ(dib.height, 0);
+    EXPECT_EQ(dib.bitCount, 1);
+    EXPECT_EQ(dib.stride, 0);
+    EXPECT_EQ(dib.rows, nullptr);
 }
 
 TEST(DibLoadFile, ClaimedSizeIsWhatIsReadAfterTheFileHeader)
@@ -196,9 +196,9 @@ TEST(DibLoadFile, ClaimedSizeIsWhatIsReadAfterTheFileHeader)
     const size_t claimedSize = bytes.size();
     bytes.append(100, '\x01');
     folder.Write("picture.bmp", bytes);
-    Dib dib;
-    ASSERT_TRUE(dib.Load_Bitmap_File(folder.PathOf("picture.bmp")));
-    EXPECT_EQ(dib.m_nDataSize, claimedSize);
+    Bitmap dib;
+    ASSERT_TRUE(dib.Load(folder.PathOf("picture.bmp")));
+    EXPECT_EQ(dib.dataSize, claimedSize);
 }
 
 TEST(DibLoadFile, ANewLoadReplacesThePicture)
@@ -206,14 +206,14 @@ TEST(DibLoadFile, ANewLoadReplacesThePicture)
     TempAppFolder folder;
     folder.Write("small.bmp", Build({}));
     folder.Write("broken.bmp", Build({ .headerSize = 56 }));
-    Dib dib;
-    ASSERT_TRUE(dib.Load_Bitmap_File(folder.PathOf("small.bmp")));
-    EXPECT_FALSE(dib.Load_Bitmap_File(folder.PathOf("broken.bmp")));
-    EXPECT_EQ(dib.m_pBits, nullptr);  // never left pointing into the buffer that was freed
-    EXPECT_EQ(dib.m_nBitCount, 1);     // nor describing the picture that was there
-    EXPECT_EQ(dib.m_nWidth, 0);
-    EXPECT_EQ(dib.m_nHeight, 0);
-    EXPECT_EQ(dib.m_nStride, 0);
+    Bitmap dib;
+    ASSERT_TRUE(dib.Load(folder.PathOf("small.bmp")));
+    EXPECT_FALSE(dib.Load(folder.PathOf("broken.bmp")));
+    EXPECT_EQ(dib.rows, nullptr);  // never left pointing into the buffer that was freed
+    EXPECT_EQ(dib.bitCount, 1);     // nor describing the picture that was there
+    EXPECT_EQ(dib.width, 0);
+    EXPECT_EQ(dib.height, 0);
+    EXPECT_EQ(dib.stride, 0);
 }
 
 }  // namespace
