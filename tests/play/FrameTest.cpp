@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -508,6 +510,37 @@ TEST_F(ColourKeys, MapBombAndCharacterCopiesAreKeyedAndThePanelCopyIsNot)
         EXPECT_EQ(ShownPixel(645, 0), 0u) << "the panel, unkeyed";
         EXPECT_EQ(ShownPixel(655, 10), colours::Panel);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The computer's maze goes to result.dat at each of its decisions, and only then.
+TEST_F(FrameTest, EachDecisionOfTheComputerRewritesResultDat)
+{
+    SwitchToOneHuman();
+    Frames(3);
+    EXPECT_FALSE(folder.Exists("result.dat")) << "no decision outside a played game";
+    StartPlaying();
+    const std::string maze = folder.Read("result.dat");
+    ASSERT_EQ(maze.size(), 208u);
+    for (size_t row = 0; row < 13; ++row)
+        EXPECT_EQ(maze[row * 16 + 15], '\r') << row;
+    EXPECT_NE(maze.find('+'), std::string::npos);
+    std::filesystem::remove(folder.PathOf("result.dat"));
+    Frame();
+    EXPECT_FALSE(folder.Exists("result.dat")) << "the next decision comes two steps later";
+}
+
+// A named pipe as result.dat is left alone: the frame neither waits for a reader nor writes to one.
+TEST_F(FrameTest, ResultDatThatIsANamedPipeNeverHoldsTheGameUp)
+{
+    ASSERT_EQ(mkfifo(folder.PathOf("result.dat").c_str(), 0644), 0);
+    SwitchToOneHuman();
+    StartPlaying();
+    Frames(40);
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.PathOf("result.dat")));
 }
 
 }  // namespace
