@@ -256,7 +256,7 @@ TEST_F(PresentationTest, ResizedWindowShowsTheFrameScaledToItsNewSize)
 {
     const std::vector<uint32_t> picture = CoordinatePicture(kWidth, kHeight);
     Show(picture);
-    for (const auto& [width, height] : { std::pair { 1000, 700 }, std::pair { 1920, 1080 }, std::pair { 640, 900 } }) {
+    for (const auto& [width, height] : { std::pair { 1000, 700 }, std::pair { 1920, 1080 }, std::pair { 640, 900 }, std::pair { 640, 500 } }) {
         SDL_SetWindowSize(SdlWindowOf(window), width, height);
         Show(picture);
         ASSERT_EQ(WindowSurface().w, width);
