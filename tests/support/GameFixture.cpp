@@ -4,23 +4,6 @@
 
 namespace testsupport {
 
-std::string MapWith(const std::vector<MapCell>& cells)
-{
-    std::vector<std::vector<int32_t>> grid(13, std::vector<int32_t>(15, 0));
-    for (const MapCell& cell : cells)
-        grid[cell.row][cell.column] = cell.index;
-    std::string text = "0\n";
-    for (const auto& row : grid) {
-        for (size_t column = 0; column < row.size(); ++column) {
-            if (column)
-                text += '-';
-            text += std::to_string(row[column]);
-        }
-        text += "\n";
-    }
-    return text;
-}
-
 void GameFixture::SetUp()
 {
     clock.now = 100000;

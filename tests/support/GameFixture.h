@@ -17,19 +17,11 @@
 #include "shell/Input.h"
 #include "shell/KeyBindings.h"
 #include "shell/Session.h"
+#include "support/MapTexts.h"
 #include "support/TempAppFolder.h"
 
 namespace testsupport {
 
-// One square of a map that differs from the open field.
-struct MapCell {
-    int32_t row;
-    int32_t column;
-    int32_t index;
-};
-
-// A 13 by 15 map of background squares (index 0) with the given squares changed.
-std::string MapWith(const std::vector<MapCell>& cells);
 
 // A whole game on the test data, started as the entry starts it, stepped frame by frame on the
 // scripted clock and keyboard: each frame reads the keys as the entry does.

@@ -23,23 +23,6 @@ PlayRules TestRules()
     return rules;
 }
 
-std::string MapWith(const std::vector<MapCell>& cells)
-{
-    std::vector<std::vector<int32_t>> grid(Field::kRows, std::vector<int32_t>(Field::kColumns, 0));
-    for (const MapCell& cell : cells)
-        grid[static_cast<size_t>(cell.row)][static_cast<size_t>(cell.column)] = cell.index;
-    std::string text = "0\n";
-    for (const auto& row : grid) {
-        for (size_t column = 0; column < row.size(); ++column) {
-            if (column)
-                text += '-';
-            text += std::to_string(row[column]);
-        }
-        text += "\n";
-    }
-    return text;
-}
-
 uint32_t ScriptedClock::Read()
 {
     const uint32_t reading = now;

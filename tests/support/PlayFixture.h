@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "play/GameState.h"
+#include "support/MapTexts.h"
 
 namespace playtest {
 
@@ -18,15 +19,8 @@ namespace playtest {
 //   101 "morebomb", passable, eatable    102 "biggerpower", passable, eatable
 PlayRules TestRules();
 
-// One square of a map that differs from the open field.
-struct MapCell {
-    int32_t row;
-    int32_t column;
-    int32_t index;
-};
-
-// A 13 by 15 map text of background squares (index 0) with the given squares changed.
-std::string MapWith(const std::vector<MapCell>& cells = {});
+using testsupport::MapCell;
+using testsupport::MapWith;
 
 // A clock that every Read answers with `now`, moving it on by `step` afterwards.
 class ScriptedClock final : public Clock {
