@@ -61,7 +61,7 @@ struct Event {
     bool operator==(const Event&) const = default;
 };
 
-// The log line an event writes, or nullptr when it writes none.
+// The log line an event writes, or nothing when it writes none.
 std::optional<std::string> LogLineOf(const Event& event);
 
 struct Outcome {

@@ -13,7 +13,7 @@ struct Tape;
 // frames shown).
 using FrameWatch = std::function<void(const Session& session)>;
 
-// The program: start-up, the message loop that steps the game, and shutdown. The settings file is
+// The program: start-up, the loop that steps the game frame by frame, and shutdown. The settings file is
 // read after the first log line, and the command line wins over it.
 int WinMain(const CommandLine& commandLine, const FrameWatch& watch = {});
 // ... recording the run to, or playing it back from, the tape.
