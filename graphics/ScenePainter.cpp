@@ -142,15 +142,18 @@ std::vector<platform::Rect> ScenePainter::ChangedOnScreen() const
     return TilesBetweenScenes(m_inFront, m_next).Rects();
 }
 
-std::vector<platform::Rect> ScenePainter::PictureSizes() const
+// The cells' pictures are loaded before the first frame and never change: their sizes are taken once.
+const std::vector<platform::Rect>& ScenePainter::PictureSizes() const
 {
-    std::vector<platform::Rect> sizes;
-    for (const Pictures::Cell& cell : m_pictures.Cells()) {
-        const int32_t width = cell.bitmap ? cell.bitmap->width : 0;
-        const int32_t height = cell.bitmap ? cell.bitmap->height : 0;
-        sizes.push_back({ 0, 0, width, height });
+    if (m_pictureSizes.size() != m_pictures.Cells().size()) {
+        m_pictureSizes.clear();
+        for (const Pictures::Cell& cell : m_pictures.Cells()) {
+            const int32_t width = cell.bitmap ? cell.bitmap->width : 0;
+            const int32_t height = cell.bitmap ? cell.bitmap->height : 0;
+            m_pictureSizes.push_back({ 0, 0, width, height });
+        }
     }
-    return sizes;
+    return m_pictureSizes;
 }
 
 void ScenePainter::Log(const std::string& line) const

@@ -44,7 +44,7 @@ private:
     void PaintBomb(const Event& event);
     void PaintResult(Result result);
     void Log(const std::string& line) const;
-    std::vector<platform::Rect> PictureSizes() const;
+    const std::vector<platform::Rect>& PictureSizes() const;
     ScreenTiles TilesToDraw(const FrameScene& scene) const;
     ScreenTiles TilesBetweenScenes(const FrameScene& from, const FrameScene& to) const;
 
@@ -56,5 +56,6 @@ private:
     FrameScene m_next;
     ScreenTiles m_drawn;   // the tiles the events of this frame draw on
     bool m_quiet = false;  // drawing a part again: the log has had its lines
+    mutable std::vector<platform::Rect> m_pictureSizes;  // of the cells' pictures, in catalogue order
     std::optional<Field> m_cleanField;  // the field last drawn, when every square of it was found and drawn
 };
