@@ -288,8 +288,10 @@ bool Session::Draw(const Outcome& outcome, uint32_t now, bool& changed)
     if (outcome.composed)
         m_painter.BeginFrame(outcome);
     Tell(outcome);
-    if (outcome.chaserMaze)
-        platform::ReplaceFileContents(GetAppFolder() + "/result.dat", *outcome.chaserMaze);
+    if (outcome.chaserMaze) {
+        if (const std::optional<std::string> folder = MakeWriteFolder())
+            platform::ReplaceFileContents(*folder + "/result.dat", *outcome.chaserMaze);
+    }
     if (!outcome.composed)
         return false;
     changed = m_painter.FinishFrame(platform::GetTickCount() - now, outcome);
