@@ -25,6 +25,9 @@ run_as_player() {
   exec "$@"
 }
 
+help=$(cd "$WORK" && run_as_player ./kabloom --help)
+grep -qxF "  writes $STATE/gamelog.txt, $STATE/result.dat" <<<"$help" || fail "--help does not name $STATE: $(tail -n 1 <<<"$help")"
+
 start_xvfb 800x600x24
 unset SDL_VIDEODRIVER
 (cd "$WORK" && run_as_player ./kabloom) &
