@@ -23,7 +23,6 @@ add_custom_command(OUTPUT "${man_page}" "${man_page}.gz"
 
 configure_file("${install_source}/kabloom.metainfo.xml.in" "${install_build}/${KABLOOM_APP_ID}.metainfo.xml" @ONLY)
 
-string(TIMESTAMP KABLOOM_RELEASE_DATE_RFC2822 "%a, %d %b %Y 00:00:00 +0000" UTC)
 execute_process(COMMAND date -u -R -d "${KABLOOM_RELEASE_DATE}"
   OUTPUT_VARIABLE KABLOOM_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 configure_file("${install_source}/changelog.in" "${install_build}/changelog" @ONLY)
