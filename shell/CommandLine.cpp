@@ -311,7 +311,10 @@ UsageFiles FilesOfThisRun()
     files.settings.append(files.settings.empty() ? "no settings file: neither XDG_CONFIG_HOME nor HOME is set"
                                                  : " (when it exists)");
     const std::string writeFolder = GetWriteFolder();
-    files.writes = writeFolder + "/gamelog.txt, " + writeFolder + "/result.dat";
+    if (writeFolder.empty() && !files.game.empty())
+        files.writes = "nothing: the game's folder may not be written, and neither XDG_STATE_HOME nor HOME is set";
+    else
+        files.writes = writeFolder + "/gamelog.txt, " + writeFolder + "/result.dat";
     return files;
 }
 

@@ -27,6 +27,8 @@ run_as_player() {
 
 help=$(cd "$WORK" && run_as_player ./kabloom --help)
 grep -qxF "  writes $STATE/gamelog.txt, $STATE/result.dat" <<<"$help" || fail "--help does not name $STATE: $(tail -n 1 <<<"$help")"
+help=$(cd "$WORK" && env -u HOME -u XDG_STATE_HOME bash -c "$(declare -f run_as_player); run_as_player ./kabloom --help")
+grep -q "^  writes nothing: " <<<"$help" || fail "--help without a state folder says: $(tail -n 1 <<<"$help")"
 
 start_xvfb 800x600x24
 unset SDL_VIDEODRIVER
