@@ -34,7 +34,20 @@ add_custom_command(OUTPUT "${changelog}"
 
 add_custom_target(kabloom_desktop_files ALL DEPENDS "${man_page}.gz" "${changelog}")
 
-install(FILES "${man_page}.gz" DESTINATION share/man/man6)
+# The page names the game folder, which is known only when installing: one installed into another
+# prefix than the build's (cmake --install build --prefix ~/.local) is written anew for it.
+install(CODE "
+  set(page \"${install_build}/kabloom.6\")
+  if(NOT CMAKE_INSTALL_PREFIX STREQUAL \"${CMAKE_INSTALL_PREFIX}\")
+    set(page \"${install_build}/installed/kabloom.6\")
+    file(MAKE_DIRECTORY \"${install_build}/installed\")
+    execute_process(COMMAND \"${CMAKE_COMMAND}\" -E env ASAN_OPTIONS=detect_leaks=0 \"$<TARGET_FILE:kabloom_manpage>\"
+                            \"\${page}\" \"${PROJECT_VERSION}\" \"${KABLOOM_RELEASE_DATE}\"
+                            \"\${CMAKE_INSTALL_PREFIX}/${KABLOOM_GAME_FOLDER}\" COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND \"${KABLOOM_GZIP}\" -9nkf \"\${page}\" COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+  file(INSTALL \"\${page}.gz\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/man/man6\")
+")
 install(FILES "${install_build}/${KABLOOM_APP_ID}.metainfo.xml" DESTINATION share/metainfo)
 install(FILES "${install_source}/kabloom.bash-completion" DESTINATION share/bash-completion/completions RENAME kabloom)
 install(FILES "${install_source}/copyright" "${changelog}" DESTINATION share/doc/kabloom)

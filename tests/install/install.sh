@@ -38,6 +38,7 @@ grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo names 
 man_page="$prefix/share/man/man6/kabloom.6.gz"
 MANWIDTH=80 man --warnings -l "$man_page" >"$prefix/man.txt" 2>"$prefix/man-warnings.txt" || fail "man could not show $man_page"
 [ ! -s "$prefix/man-warnings.txt" ] || fail "man warned: $(cat "$prefix/man-warnings.txt")"
+zcat "$man_page" | grep -qF "$game/Config.xml" || fail "the manual page does not name the installed game folder $game"
 options=$("$prefix/bin/kabloom" --help | grep '^  -' | grep -o -- '--[a-z][a-z-]*' | sort -u)
 [ -n "$options" ] || fail "--help shows no options"
 for option in $options; do
