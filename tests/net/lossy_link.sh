@@ -61,20 +61,6 @@ end_group() {
   kill -KILL -- "-$pid" 2>/dev/null || true
 }
 
-# Ends the process whose id is in file $1, if it still lives.
-end_process() {
-  local pid tries
-  [ -f "$1" ] || return 0
-  pid=$(tr -cd '0-9' <"$1")
-  [ -n "$pid" ] || return 0
-  kill -TERM "$pid" 2>/dev/null || true
-  for tries in $(seq 1 30); do
-    kill -0 "$pid" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2>/dev/null || true
-}
-
 # The one-way delay in wirefilter's words: half the round trip, plus or minus half the jitter.
 one_way_delay() {
   awk -v rtt="$1" -v jitter="$2" 'BEGIN {
@@ -123,26 +109,29 @@ up() {
     die "the link $name is up already (or half made): run 'lossy_link.sh down $name' first"
   fi
   mkdir -p "$folder"
-  # A failure from here on takes down whatever was made.
-  trap 'down "$name" >/dev/null 2>&1; echo "lossy_link: up $name failed" >&2' ERR
+  # A failure from here on (set -e ends the script) takes down whatever was made.
+  # The name is checked to be plain letters and digits, so it can stand in the trap's text.
+  trap "down $name >/dev/null 2>&1; echo 'lossy_link: up $name failed' >&2" EXIT
   make_side a "$name" "$kAddressA" "$kMacA" "$kAddressB" "$kMacB" "$loss"
   make_side b "$name" "$kAddressB" "$kMacB" "$kAddressA" "$kMacA" "$loss"
 
-  ip netns exec "$name-a" vde_switch --daemon --hub --tap "$kDevice" --sock "$folder/hub" \
-    --pidfile "$folder/hub.pid" </dev/null >"$folder/hub.log" 2>&1
-  wait_for_file "$folder/hub/ctl"
+  # Both daemons run in the foreground of a process group of their own, which down ends whole: their
+  # own --daemon modes need a sound /dev/null, and both read management commands from their standard
+  # input and end when it closes, so a sleep holds it open.
+  ip netns exec "$name-a" setsid -f sh -c 'echo $$ >"$1"; sleep infinity | vde_switch --hub --tap "$2" --sock "$3"' \
+    hub "$folder/hub.pgid" "$kDevice" "$folder/hub" </dev/null >"$folder/hub.log" 2>&1
+  wait_for_file "$folder/hub/ctl" || { cat "$folder/hub.log" >&2; exit 1; }
   delay=$(one_way_delay "$rtt" "$jitter")
-  # wirefilter -v reads management commands from its standard input and ends when that closes: a
-  # sleep holds it open. The shell is the leader of a process group of its own, ended whole by down.
   ip netns exec "$name-b" setsid -f sh -c 'echo $$ >"$1"; sleep infinity | wirefilter -v "$2:tap://$3" -d "$4"' \
     wire "$folder/wire.pgid" "$folder/hub" "$kDevice" "$delay" </dev/null >"$folder/wire.log" 2>&1
   wait_for_file "$folder/wire.pgid"
   echo "$rtt $jitter $lossPct" >"$folder/figures"
-  trap - ERR
-  wait_until_carried "$name" || {
-    down "$name" >/dev/null 2>&1
-    die "up $name: the link carries nothing (see nothing in $folder, now removed)"
-  }
+  if ! wait_until_carried "$name"; then
+    echo "lossy_link: up $name: the link carries nothing; its daemons said:" >&2
+    cat "$folder"/*.log >&2 || true
+    exit 1
+  fi
+  trap - EXIT
 }
 
 # Waits up to 10 s for a ping across link $1 to come back (the wire needs a moment to plug in).
@@ -160,7 +149,7 @@ down() {
   check_name "$name"
   folder=$(state_folder "$name")
   end_group "$folder/wire.pgid"
-  end_process "$folder/hub.pid"
+  end_group "$folder/hub.pgid"
   for side in a b; do
     if ip netns list | grep -qE "^$name-$side( |$)"; then
       ip netns delete "$name-$side"
