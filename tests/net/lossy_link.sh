@@ -83,6 +83,8 @@ make_side() {
   ip -n "$ns" link set lo up
   ip -n "$ns" tuntap add dev "$kDevice" mode tap
   ip -n "$ns" link set "$kDevice" address "$mac"
+  # No IPv6 on the link: its own chatter would count in the figures of what a game sends.
+  ip netns exec "$ns" sysctl -q -w "net.ipv6.conf.$kDevice.disable_ipv6=1" 2>/dev/null || true
   ip -n "$ns" addr add "$address/24" dev "$kDevice"
   ip -n "$ns" link set "$kDevice" up
   ip -n "$ns" neigh replace "$peerAddress" lladdr "$peerMac" dev "$kDevice" nud permanent
