@@ -11,6 +11,7 @@ rtt=${1:-100} jitter=${2:-20} loss=${3:-2} pings=${4:-200}
 size=${STREAM_SIZE:-32} seconds=${STREAM_SECONDS:-10}
 readonly kRate=60 kPort=34999
 name=fig$$
+[ "$(id -u)" -eq 0 ] || { echo "link_figures: needs root (network namespaces)" >&2; exit 2; }
 
 trap '"$here/lossy_link.sh" down "$name"' EXIT
 "$here/lossy_link.sh" up "$name" "$rtt" "$jitter" "$loss"

@@ -160,6 +160,7 @@ down() {
   rm -rf "$folder"
 }
 
+[ "$(id -u)" -eq 0 ] || die "needs root (network namespaces and tap devices)"
 case "${1:-}" in
   up) shift; up "$@" ;;
   down) shift; down "$@" ;;
