@@ -74,7 +74,7 @@ udp b a 10.77.0.1
 
 "$link" down "$name"
 "$link" down "$name" || fail "a second down failed"
-! ip netns list | grep -qE "^$name-[ab]( |$)" || fail "a namespace is left"
+[ ! -e "/run/netns/$name-a" ] && [ ! -e "/run/netns/$name-b" ] || fail "a namespace is left"
 [ ! -e "$state" ] || fail "the state folder $state is left"
 for group in $daemons; do
   ! kill -0 -- "-$group" 2>/dev/null || fail "the link's process group $group still runs"

@@ -32,6 +32,12 @@ check_name() {
   [[ $1 =~ ^[A-Za-z0-9_]{1,24}$ ]] || die "the name '$1' is not 1 to 24 letters, digits or _"
 }
 
+# `ip netns` keeps its namespaces' names there (its list also asks after every other namespace, and
+# complains when one goes away meanwhile).
+namespace_exists() {
+  [ -e "/run/netns/$1" ]
+}
+
 check_number() {
   [[ $2 =~ ^[0-9]+$ ]] || die "$1 '$2' is not a whole number"
 }
@@ -107,7 +113,7 @@ up() {
   [ "$jitter" -le "$rtt" ] || die "JITTER_MS $jitter is above RTT_MS $rtt"
   loss=$(loss_in_10000 "$lossPct")
   folder=$(state_folder "$name")
-  if [ -e "$folder" ] || ip netns list | grep -qE "^$name-[ab]( |$)"; then
+  if [ -e "$folder" ] || namespace_exists "$name-a" || namespace_exists "$name-b"; then
     die "the link $name is up already (or half made): run 'lossy_link.sh down $name' first"
   fi
   mkdir -p "$folder"
@@ -127,8 +133,7 @@ up() {
   ip netns exec "$name-b" setsid -f sh -c 'echo $$ >"$1"; sleep infinity | wirefilter -v "$2:tap://$3" -d "$4"' \
     wire "$folder/wire.pgid" "$folder/hub" "$kDevice" "$delay" </dev/null >"$folder/wire.log" 2>&1
   wait_for_file "$folder/wire.pgid"
-  echo "$rtt $jitter $lossPct" >"$folder/figures"
-  if ! wait_until_carried "$name"; then
+  if ! wait_until_carried "$name" "$rtt"; then
     echo "lossy_link: up $name: the link carries nothing; its daemons said:" >&2
     cat "$folder"/*.log >&2 || true
     exit 1
@@ -136,11 +141,12 @@ up() {
   trap - EXIT
 }
 
-# Waits up to 10 s for a ping across link $1 to come back (the wire needs a moment to plug in).
+# Waits for a ping across link $1 of round trip $2 ms to come back (the wire needs a moment to plug
+# in): ten tries, each waiting a second longer than the round trip.
 wait_until_carried() {
   local tries
-  for tries in $(seq 1 20); do
-    ip netns exec "$1-a" ping -c 1 -W 0.5 -q "$kAddressB" >/dev/null 2>&1 && return 0
+  for tries in $(seq 1 10); do
+    ip netns exec "$1-a" ping -c 1 -W $(($2 / 1000 + 1)) -q "$kAddressB" >/dev/null 2>&1 && return 0
   done
   return 1
 }
@@ -153,7 +159,7 @@ down() {
   end_group "$folder/wire.pgid"
   end_group "$folder/hub.pgid"
   for side in a b; do
-    if ip netns list | grep -qE "^$name-$side( |$)"; then
+    if namespace_exists "$name-$side"; then
       ip netns delete "$name-$side"
     fi
   done

@@ -8,9 +8,10 @@
 #   JOIN_COMMAND=(game --join @HOST@:@PORT@ --code @CODE@)   @HOST@, @PORT@, @CODE@ are filled in
 #   two_games_start                         both games up, each with its window found and focused
 #   keytap host F2; keyhold join Up 0.5; keydown host Left; keyup host Left
-#   keyhold_until join F3 COMMAND...      holds F3 until COMMAND succeeds (see keyhold_until below)
+#   keyhold_until join F3 10 COMMAND...   holds F3 until COMMAND succeeds, 10 s at most
 #   shot host NAME                          an xwd picture of the host's window: $TWO_GAMES_WORK/NAME.xwd
 #   wait_for_output join 'PATTERN' 10       the joiner's output shows PATTERN (grep -E) within 10 s
+#   ms_until 10 COMMAND...                  prints the ms until COMMAND succeeded, 10 s at most
 #   link_counters                           sent so far by each side: "A_BYTES A_PACKETS B_BYTES B_PACKETS"
 #   two_games_stop                          ends both games, the X servers and the work folder
 #
@@ -24,9 +25,8 @@
 # One X server each, as on two machines: SDL takes keys only in the window that has the keyboard's
 # focus, and one server has one keyboard, so a key held down for one game walks the other's player
 # too as soon as its window takes the focus (tried with two games of today). The servers run in this
-# namespace; the games reach them through
-# the socket file /tmp/.X11-unix/X<n>, since the socket in the abstract namespace, which Xlib tries
-# first, belongs to the network namespace the server runs in.
+# namespace; the games reach them through the socket file /tmp/.X11-unix/X<n>, since the socket in
+# the abstract namespace, which Xlib tries first, belongs to the network namespace the server runs in.
 
 TWO_GAMES_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$TWO_GAMES_DIR/../e2e/xvfb.sh"
@@ -203,6 +203,19 @@ keyhold() {
   keydown "$1" "$2"
   sleep "$3"
   keyup "$1" "$2"
+}
+
+# ms_until SECONDS COMMAND...: runs COMMAND until it succeeds, SECONDS at most, and prints the
+# milliseconds that took (false when it never did): e.g. from a key to a change seen in a shot.
+ms_until() {
+  local start now deadline=$((SECONDS + $1))
+  start=$(date +%s%N)
+  until "${@:2}"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.01
+  done
+  now=$(date +%s%N)
+  echo $(((now - start) / 1000000))
 }
 
 # shot SIDE NAME: the side's window as $TWO_GAMES_WORK/NAME.xwd.

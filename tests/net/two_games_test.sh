@@ -84,8 +84,9 @@ walked() {
   shot "$1" "$1_now"
   [ "$("$PROBE" diff "$TWO_GAMES_WORK/$1_before.xwd" "$TWO_GAMES_WORK/$1_now.xwd" 40 0 80 560)" -gt 200 ]
 }
-wait_until 20 walked host || fail "red did not walk in the host's game while both held Up"
-wait_until 20 walked join || fail "red did not walk in the joiner's game while both held Up"
+host_ms=$(ms_until 20 walked host) || fail "red did not walk in the host's game while both held Up"
+join_ms=$(ms_until 20 walked join) || fail "red did not walk in the joiner's game while both held Up"
+echo "red walked in the host's game $host_ms ms after Up, in the joiner's $join_ms ms after that"
 keyup host Up
 keyup join Up
 
