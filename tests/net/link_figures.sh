@@ -17,8 +17,10 @@ trap '"$here/lossy_link.sh" down "$name"' EXIT
 "$here/lossy_link.sh" up "$name" "$rtt" "$jitter" "$loss"
 echo "link: round trip ${rtt} ms +- ${jitter} ms, ${loss} % lost each way"
 
-# Ping at 20 a second, bounded by a deadline of twice its length plus the slowest round trip.
-ping_out=$(ip netns exec "$name-a" ping -q -n -i 0.05 -c "$pings" -w $((pings / 10 + 5)) 10.77.0.2 || true)
+# Ping at 20 a second: exactly PINGS requests, each reply awaited 2 s at most (ping's own deadline
+# would stop it at the PINGS-th reply and count the requests still on the way as lost), and the whole
+# bounded by twice its length.
+ping_out=$(timeout $((pings / 10 + 10)) ip netns exec "$name-a" ping -q -n -i 0.05 -c "$pings" -W 2 10.77.0.2 || true)
 echo "$ping_out" | awk -v pings="$pings" -v loss="$loss" '
   /packets transmitted/ { sent = $1; got = $4 }
   /^rtt/ { split($4, t, "/"); mean = t[2]; min = t[1]; max = t[3]; mdev = t[4] }

@@ -38,8 +38,8 @@ done
 
 ! "$link" up "$name" 10 0 0 2>/dev/null || fail "a second up of the same link was not refused"
 
-# 200 pings, 20 a second, 30 s at most.
-ping_out=$(ip netns exec "$name-a" ping -q -n -i 0.05 -c 200 -w 30 10.77.0.2 || true)
+# 200 pings, 20 a second, each reply awaited 2 s at most, 30 s in all.
+ping_out=$(timeout 30 ip netns exec "$name-a" ping -q -n -i 0.05 -c 200 -W 2 10.77.0.2 || true)
 echo "$ping_out"
 read -r sent got < <(echo "$ping_out" | awk '/packets transmitted/ { print $1, $4 }')
 IFS=/ read -r min mean max _ < <(echo "$ping_out" | awk '/^rtt/ { print $4 }')
