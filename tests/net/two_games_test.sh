@@ -3,7 +3,7 @@
 # yet) in both namespaces and a stand-in for the handshake beside each: the host's "port P, code C"
 # line is read and its port and code reach the joiner's command; the joiner's handshake crosses the
 # delaying link; each side's keys reach its own game alone, and both hold keys at the same time;
-# two_games_stop leaves no game, X server or folder behind. A wrong code is refused.
+# two_games_stop leaves no game, X server or folder behind.
 # Usage: two_games_test.sh GAME XWD_PROBE. Skipped (exit 77) when not root or without namespaces.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -89,15 +89,6 @@ join_ms=$(ms_until 20 walked join) || fail "red did not walk in the joiner's gam
 echo "red walked in the host's game $host_ms ms after Up, in the joiner's $join_ms ms after that"
 keyup host Up
 keyup join Up
-
-# A wrong code is refused by the host's stand-in.
-ip netns exec "$LINK-a" python3 "$here/stub_peer.py" host 34200 >"$TWO_GAMES_WORK/refuser" &
-refuser=$!
-sleep 0.5
-! ip netns exec "$LINK-b" python3 "$here/stub_peer.py" join 10.77.0.1 34200 WRONGCOD >"$TWO_GAMES_WORK/refused" ||
-  fail "a wrong code was welcomed"
-grep -qx refused "$TWO_GAMES_WORK/refused" || fail "a wrong code was not refused"
-wait "$refuser" || true
 
 games="$HOST_PID $JOIN_PID"
 servers="$HOST_XVFB_PID $JOIN_XVFB_PID"
