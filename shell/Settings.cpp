@@ -263,7 +263,7 @@ void ReadLanguage(const toml::table& table, std::string& language)
     if (read && IsLanguageName(*read))
         language = *read;
     else
-        LogBadEntry("display.language", *node, "is not a language name", language.empty() ? "\"zh\"" : '"' + language + '"');
+        LogBadEntry("display.language", *node, "is not a language name", '"' + language + '"');
 }
 
 void ReadSettings(const toml::table& file, Settings& settings)

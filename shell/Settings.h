@@ -12,9 +12,9 @@ struct Settings {
     int volume = 100;       // 0 to 100
     bool muted = false;
     KeyBindings keys;
-    // The language of the drawn texts, as its catalogue in locale/ is named ("zh", "en"); empty when
-    // the file names none: "zh", the texts as written.
-    std::string language;
+    // The language of the drawn texts, as its catalogue in locale/ is named: "zh" is the texts as
+    // written, "en" English.
+    std::string language = "zh";
 };
 
 // $XDG_CONFIG_HOME/kabloom/settings.toml, else ~/.config/kabloom/settings.toml; empty when neither
