@@ -83,6 +83,7 @@ TEST(Texts, ACatalogueThatCannotBeReadOrIsDamagedLeavesEveryTextAsWritten)
         { "a newer format", WithWord(good, 4, 2u << 16), "is a catalogue of a newer format" },
         { "cut short", good.substr(0, good.size() - 4), "is damaged: text 2 lies outside the file" },
         { "a text without its end", good.substr(0, good.size() - 1) + "x", "is damaged: text 2 lies outside the file" },
+        { "the file ending with the last text", good.substr(0, good.size() - 1), "is damaged: text 2 lies outside the file" },
         { "a text far past the end", WithWord(good, 64, 0xFFFFFFF0), "is damaged: text 1 lies outside the file" },
         { "a text as long as can be", WithWord(good, 36, 0xFFFFFFFF), "is damaged: text 1 lies outside the file" },
         { "more texts than the file holds", WithWord(good, 8, 0x7FFFFFFF), "is damaged: text 3 lies outside the file" },
