@@ -40,7 +40,7 @@ int FirstPictureOf(Facing facing)
     return 2;
 }
 
-const char* ResultText(Result result)
+std::string_view ResultText(Result result)
 {
     switch (result) {
     case Result::RedWins:
@@ -81,7 +81,8 @@ void ScenePainter::BeginFrame(const Outcome& outcome)
 
 bool ScenePainter::FinishFrame(uint32_t milliseconds, const Outcome& outcome)
 {
-    m_next.status = kStatusLabel + std::to_string(milliseconds) + kMillisecondsUnit;
+    m_next.status = m_texts(kStatusLabel);
+    m_next.status.append(std::to_string(milliseconds)).append(m_texts(kMillisecondsUnit));
     if (m_next == m_inFront && !m_display.IsStale()) {
         m_display.Unclip();
         return false;
@@ -223,7 +224,7 @@ void ScenePainter::PaintBomb(const Event& event)
 
 void ScenePainter::PaintResult(Result result)
 {
-    if (!m_display.Text(kResultX, kResultY, ResultText(result), kResultColour)) {
+    if (!m_display.Text(kResultX, kResultY, std::string(m_texts(ResultText(result))), kResultColour)) {
         Log("GetDC error");
         return;
     }

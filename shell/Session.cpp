@@ -110,7 +110,7 @@ Session::Session(platform::Window* window, int32_t width, int32_t height, Config
       m_width(width),
       m_height(height),
       m_config(std::move(config)),
-      m_painter(m_config, m_pictures, m_display),
+      m_painter(m_config, m_pictures, m_display, m_texts),
       m_maps(GetAppFolder() + "/map"),
       m_tape(tape),
       m_state(StartState(m_config, std::move(firstMap), tape))
@@ -138,7 +138,7 @@ bool Session::Init()
     }
     m_pictures.LoadCharacters(m_config);
     m_pictures.LoadBombs(m_config);
-    if (!m_pictures.LoadPanel(m_config)) {
+    if (!m_pictures.LoadPanel(m_config, m_language)) {
         WriteLog("ControlPanelSurface Init error");
         return false;
     }

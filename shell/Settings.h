@@ -12,6 +12,9 @@ struct Settings {
     int volume = 100;       // 0 to 100
     bool muted = false;
     KeyBindings keys;
+    // The language of the drawn texts, as its catalogue in locale/ is named: "zh" is the texts as
+    // written, "en" English.
+    std::string language = "zh";
 };
 
 // $XDG_CONFIG_HOME/kabloom/settings.toml, else ~/.config/kabloom/settings.toml; empty when neither

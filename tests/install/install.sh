@@ -18,6 +18,10 @@ game="$prefix/lib/kabloom"
 ls "$game"/map/*.map > /dev/null 2>&1 || fail "no maps"
 [ -f "$game/Image/panel.bmp" ] || fail "no pictures"
 [ -f "$game/Sound/blast.wav" ] || fail "no sounds"
+for language in zh en; do
+  [ -f "$game/locale/$language/LC_MESSAGES/kabloom.mo" ] || fail "no $language catalogue"
+done
+[ -f "$game/Image/en/panel.bmp" ] || fail "no English panel"
 [ -x "$prefix/bin/kabloom" ] || fail "no launcher"
 entry="$prefix/share/applications/kabloom.desktop"
 [ -f "$entry" ] || fail "no desktop entry"

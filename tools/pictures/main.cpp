@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     AddGroundPictures(pictures);
     AddFirePictures(pictures);
     AddCharacterPictures(pictures);
-    AddPanelPicture(pictures, text);
+    AddPanelPictures(pictures, text);
 
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -109,7 +109,9 @@ int main(int argc, char** argv)
         if (entry.path().extension() == ".bmp")
             std::filesystem::remove(entry.path(), error);
     for (const NamedPicture& picture : pictures) {
-        const std::string path = (folder / picture.name).string();
+        const std::filesystem::path file = folder / picture.name;
+        std::filesystem::create_directories(file.parent_path(), error);
+        const std::string path = file.string();
         if (!WriteBmp24(picture.canvas.KeyedPixels(), picture.canvas.Width(), picture.canvas.Height(), path)) {
             std::fprintf(stderr, "kabloom_pictures: cannot write %s\n", path.c_str());
             return 1;
