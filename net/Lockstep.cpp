@@ -252,8 +252,10 @@ void Lockstep::TakeHash(const Hash& hash)
 
 void Lockstep::Compare(uint32_t frame, uint64_t mine, uint64_t theirs)
 {
-    if (mine != theirs)
-        End(Ending::WentApart, "Network: the two games went apart at frame " + std::to_string(frame));
+    if (mine == theirs)
+        return;
+    m_apartAt = frame;
+    End(Ending::WentApart, "Network: the two games went apart at frame " + std::to_string(frame));
 }
 
 bool Lockstep::HaveTheirs(uint32_t frame) const

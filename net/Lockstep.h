@@ -78,6 +78,7 @@ public:
     Ending Ended() const { return m_ending; }
     // For the log: why the game ended, naming the frame when the games went apart.
     const std::string& EndText() const { return m_endText; }
+    uint32_t ApartAt() const { return m_apartAt; }  // the frame whose hashes differed
 
     uint32_t FramesPlayed() const { return m_nextStep; }
     uint8_t Delay() const { return m_start.delay; }
@@ -119,6 +120,7 @@ private:
     size_t m_damaged = 0;
     Ending m_ending = Ending::None;
     std::string m_endText;
+    uint32_t m_apartAt = 0;
 };
 
 }  // namespace net
