@@ -142,7 +142,7 @@ std::optional<Outcome> Lockstep::Advance(GameState& state, const Intents& local,
     if (HaveTheirs(m_nextStep))
         return Play(state);
     if (now - m_lastHeard > kSilenceLimitMs)
-        End(Ending::Lost, "Network: nothing heard from the other player for 2.5 s: the connection is lost");
+        End(Ending::Lost, "Network: nothing heard from the other player for 2 s: the connection is lost");
     return std::nullopt;
 }
 

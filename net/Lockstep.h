@@ -54,7 +54,7 @@ class Lockstep {
 public:
     static constexpr uint32_t kFrameMs = 30;
     static constexpr uint32_t kHashEvery = 32;  // frames between two hashes sent
-    static constexpr uint32_t kSilenceLimitMs = 2500;  // nothing heard for this long: the other side is gone
+    static constexpr uint32_t kSilenceLimitMs = 2000;  // nothing heard for this long: the other side is gone
     static constexpr uint32_t kWindow = 64;  // frames of the other side's input held ahead
 
     Lockstep(std::unique_ptr<Channel> channel, Role role, Start start);

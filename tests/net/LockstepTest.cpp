@@ -208,7 +208,7 @@ TEST(Lockstep, ALostConnectionIsNoticed)
     EXPECT_EQ(pair->host.link->Ended(), Ending::None) << "still within the limit";
     pair->host.link->Advance(pair->host.state, {}, heard + Lockstep::kSilenceLimitMs + 400, 0);
     EXPECT_EQ(pair->host.link->Ended(), Ending::Lost);
-    EXPECT_EQ(pair->host.link->EndText(), "Network: nothing heard from the other player for 2.5 s: the connection is lost");
+    EXPECT_EQ(pair->host.link->EndText(), "Network: nothing heard from the other player for 2 s: the connection is lost");
 }
 
 // A joiner that sends, beside its true inputs (no key at all), packets that would lay green's bombs:
