@@ -233,12 +233,22 @@ void Channel::Flush()
     Count();
 }
 
-void Channel::Close()
+void Channel::Close(uint32_t waitMs)
 {
     if (!m_peer)
         return;
     enet_peer_disconnect_later(m_peer, 0);
     enet_host_flush(m_host);
+    const uint32_t begin = platform::GetTickCount();
+    ENetEvent event;
+    while (m_peer && platform::GetTickCount() - begin < waitMs) {
+        if (enet_host_service(m_host, &event, 10) <= 0)
+            continue;
+        if (event.type == ENET_EVENT_TYPE_RECEIVE)
+            enet_packet_destroy(event.packet);
+        else if (event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == m_peer)
+            m_peer = nullptr;
+    }
     Count();
 }
 

@@ -61,8 +61,9 @@ public:
     Received Poll(uint32_t waitMs);
     // Sends what is queued now.
     void Flush();
-    // Lets the other game know this one is going, after what is queued is sent.
-    void Close();
+    // Lets the other game know this one is going, after what is queued is sent: waits up to `waitMs`
+    // for the other side to confirm it all.
+    void Close(uint32_t waitMs);
 
     uint32_t RoundTrip() const;  // ms, as ENet measures it
     uint32_t RoundTripVariance() const;

@@ -179,7 +179,7 @@ void Lockstep::Leave()
     if (m_ending != Ending::None)
         return;
     m_channel->Send(Bye{}, true);
-    m_channel->Close();
+    m_channel->Close(kLeaveWaitMs);
     End(Ending::Left, "Network: this player left");
 }
 

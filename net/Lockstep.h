@@ -56,6 +56,7 @@ public:
     static constexpr uint32_t kHashEvery = 32;  // frames between two hashes sent
     static constexpr uint32_t kSilenceLimitMs = 2000;  // nothing heard for this long: the other side is gone
     static constexpr uint32_t kWindow = 64;  // frames of the other side's input held ahead
+    static constexpr uint32_t kLeaveWaitMs = 500;  // for the other side to confirm that this one leaves
 
     Lockstep(std::unique_ptr<Channel> channel, Role role, Start start);
 
@@ -72,7 +73,7 @@ public:
     // game has ended).
     std::optional<Outcome> Advance(GameState& state, const Intents& local, uint32_t now, uint32_t waitMs);
 
-    // This side's player leaves: the other side is told.
+    // This side's player leaves: the other side is told (waiting up to kLeaveWaitMs for its answer).
     void Leave();
 
     Ending Ended() const { return m_ending; }
