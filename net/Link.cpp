@@ -191,7 +191,8 @@ Channel::Received Channel::Poll(uint32_t waitMs)
     Received received;
     ENetEvent event;
     for (size_t count = 0; count < kEventsPerPoll; ++count) {
-        const int got = enet_host_service(m_host, &event, count == 0 ? waitMs : 0);
+        // one pass over the socket, then the events it brought
+        const int got = count == 0 ? enet_host_service(m_host, &event, waitMs) : enet_host_check_events(m_host, &event);
         if (got <= 0)
             break;
         switch (event.type) {

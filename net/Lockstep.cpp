@@ -281,7 +281,6 @@ void Lockstep::SendInputs()
     const size_t count = std::min(m_own.size(), kFramesPerPacketLimit);
     inputs.frames.assign(m_own.begin(), m_own.begin() + static_cast<std::ptrdiff_t>(count));
     m_channel->Send(inputs, false);
-    m_channel->Flush();
 }
 
 }  // namespace net
