@@ -134,6 +134,11 @@ std::optional<Outcome> Lockstep::Advance(GameState& state, const Intents& local,
         m_mine[m_nextOwn % kWindow] = input;
         m_own.push_back(input);
         ++m_nextOwn;
+        // a side in step confirms far sooner; one that never does holds no more than the window
+        while (m_own.size() > kWindow) {
+            m_own.pop_front();
+            ++m_ownFirst;
+        }
     }
     SendInputs();
     Receive(HaveTheirs(m_nextStep) ? 0 : waitMs, now);

@@ -84,6 +84,7 @@ public:
     uint32_t FramesPlayed() const { return m_nextStep; }
     uint8_t Delay() const { return m_start.delay; }
     size_t DamagedPackets() const { return m_damaged; }
+    size_t UnconfirmedFrames() const { return m_own.size(); }  // this side's inputs kept to send again
     const Channel& Link() const { return *m_channel; }
 
 private:

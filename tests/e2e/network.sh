@@ -1,8 +1,9 @@
 #!/bin/bash
 # Two real games on loopback, each on an X server of its own and played with its own keys: the host
 # (red) and the joiner (green). A wrong code is refused; green walks on both screens; a pause from the
-# joiner pauses both; green's bomb blasts on both (the result stands on both screens); Escape on the
-# joiner ends both; then Escape on the host ends both; then the host killed is noticed by the joiner.
+# joiner pauses both; green's bomb blasts on both (the result stands on both screens), all while
+# another process floods the host's port; Escape on the joiner ends both; Escape on a host that waits
+# stops it; Escape on the host ends both; the host killed is noticed by the joiner.
 # Usage: network.sh GAME PROBE
 set -euo pipefail
 GAME=$1
@@ -179,7 +180,15 @@ grep -qxF "kabloom: cannot join 127.0.0.1:$PORT: the host refused the join code"
 expect_line host "Network: a player with a wrong join code was refused"
 ! grep -q "$CODE" "$WORK/host/gamelog.txt" || fail "the host's log shows the code"
 
-# ---- the game: green walks, a pause from the joiner, green's bomb blasts on both screens
+# ---- the game: green walks, a pause from the joiner, green's bomb blasts on both screens; all the
+# while another process floods the host's port with random datagrams
+(
+  for i in $(seq 1 3000); do
+    head -c $((1 + RANDOM % 1400)) /dev/urandom >"/dev/udp/127.0.0.1/$PORT" 2>/dev/null || true
+    [ $((i % 100)) -ne 0 ] || sleep 0.2
+  done
+) &
+FLOOD_PID=$!
 launch joiner --join "127.0.0.1:$PORT" --code "$CODE"
 focus joiner
 wait_until 20 shows_frame joiner || fail "the joiner shows no frame"
@@ -207,6 +216,8 @@ on joiner xdotool keyup Control_R
 wait_until 20 result_shown joiner || fail "no result on the joiner's screen"
 wait_until 20 result_shown host || fail "no result on the host's screen"
 
+kill "$FLOOD_PID" 2>/dev/null || true
+
 # ---- Escape on the joiner ends both
 on joiner xdotool key Escape
 wait_end joiner 20
@@ -215,6 +226,13 @@ wait_end host 20
 [ "$EXIT_CODE" -eq 0 ] || fail "the host's exit code $EXIT_CODE"
 has_line host "Network: the other player left" || fail "the host did not log that the other player left"
 has_line joiner "Game: Escape is press" || fail "the joiner did not log its Escape"
+
+# ---- Escape on a host that waits stops the wait
+start_host
+on host xdotool key Escape
+wait_end host 20
+[ "$EXIT_CODE" -eq 0 ] || fail "the waiting host's exit code $EXIT_CODE"
+has_line host "Network: the host stopped waiting for the other player" || fail "the host did not log that it stopped waiting"
 
 # ---- Escape on the host ends both
 start_pair

@@ -212,9 +212,9 @@ TEST(Lockstep, ALostConnectionIsNoticed)
 }
 
 // A joiner that sends, beside its true inputs (no key at all), packets that would lay green's bombs:
-// replays of frames it sent, frames far ahead, inputs with the host's clock, cut and random bytes; and
-// a flood of datagrams on the host's port from another socket. The host plays every frame with the
-// true inputs.
+// replays of frames it sent, frames far ahead, inputs with the host's clock, cut and random bytes; that
+// never confirms the host's frames; and a flood of datagrams on the host's port from another socket.
+// The host plays every frame with the true inputs, and holds no more than it must.
 TEST(Lockstep, AHostilePeerChangesNothing)
 {
     TestHost host = Listen("ACDEFGHJ");
@@ -254,7 +254,8 @@ TEST(Lockstep, AHostilePeerChangesNothing)
     bomb.seat.bomb = true;
     for (int pass = 0; pass < 2000 && side.hashes.size() < 200; ++pass) {
         const uint32_t played = side.link->FramesPlayed();
-        Inputs real{ played, static_cast<int64_t>(played) - 1, false, std::vector<FrameInput>(start.delay + 1) };
+        // never confirming a frame of the host's: the host keeps no more than its window to send again
+        Inputs real{ played, -1, false, std::vector<FrameInput>(start.delay + 1) };
         peer.Send(real, false);
         Inputs replayed = real;
         replayed.frames.assign(real.frames.size(), bomb);
@@ -283,6 +284,7 @@ TEST(Lockstep, AHostilePeerChangesNothing)
     EXPECT_EQ(side.hashes.size(), 200u);
     EXPECT_EQ(side.link->Ended(), Ending::None) << side.link->EndText();
     EXPECT_GT(side.link->DamagedPackets(), 0u);
+    EXPECT_EQ(side.link->UnconfirmedFrames(), Lockstep::kWindow);
     EXPECT_EQ(side.state.status, Status::Playing);
     for (const Outcome& outcome : side.outcomes)
         for (const Event& event : outcome.events)
