@@ -370,6 +370,8 @@ std::unique_ptr<Channel> Listener::Answer(uint32_t now, const LogLine& log)
 
 std::unique_ptr<Channel> Listener::Serve(uint32_t waitMs, uint32_t now, const LogLine& log)
 {
+    if (!m_host)
+        return nullptr;  // the port went to the channel of the one let in
     ENetEvent event;
     for (size_t count = 0; count < kEventsPerPoll; ++count) {
         if (enet_host_service(m_host, &event, count == 0 ? waitMs : 0) <= 0)
