@@ -29,6 +29,24 @@ inline constexpr char kStatusLabel[] =
 // "毫秒" (milliseconds)
 inline constexpr char kMillisecondsUnit[] = "\xBA\xC1\xC3\xEB";
 
+// The texts of a network game.
+// 等待另一位玩家加入 (waiting for the other player to join): the host's field until the joiner comes
+inline constexpr char kWaitingForJoinerText[] =
+    "\xB5\xC8\xB4\xFD\xC1\xED\xD2\xBB\xCE\xBB\xCD\xE6\xBC\xD2\xBC\xD3\xC8\xEB";
+// 端口： (port:), before the host's port
+inline constexpr char kPortLabel[] = "\xB6\xCB\xBF\xDA\xA3\xBA";
+// 加入码： (join code:), before the join code
+inline constexpr char kJoinCodeLabel[] = "\xBC\xD3\xC8\xEB\xC2\xEB\xA3\xBA";
+// 另一位玩家离开了游戏 (the other player has left the game)
+inline constexpr char kOtherPlayerLeftText[] =
+    "\xC1\xED\xD2\xBB\xCE\xBB\xCD\xE6\xBC\xD2\xC0\xEB\xBF\xAA\xC1\xCB\xD3\xCE\xCF\xB7";
+// 与另一位玩家的连接断开了 (the connection to the other player is lost)
+inline constexpr char kConnectionLostText[] =
+    "\xD3\xEB\xC1\xED\xD2\xBB\xCE\xBB\xCD\xE6\xBC\xD2\xB5\xC4\xC1\xAC\xBD\xD3\xB6\xCF\xBF\xAA\xC1\xCB";
+// 两边的游戏不一致了，帧： (the two games went apart, frame:), before the frame's number
+inline constexpr char kGamesApartText[] =
+    "\xC1\xBD\xB1\xDF\xB5\xC4\xD3\xCE\xCF\xB7\xB2\xBB\xD2\xBB\xD6\xC2\xC1\xCB\xA3\xAC\xD6\xA1\xA3\xBA";
+
 // The drawn texts of one language, from its compiled gettext catalogue, looked up by msgid: the text
 // as written above (or, for a text of its own, as the code writes it). A text the catalogue does not
 // hold is drawn as written. Loaded once and handed to whoever draws.

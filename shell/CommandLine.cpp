@@ -19,6 +19,7 @@
 #include "platform/Window.h"
 #include "base/Log.h"
 #include "play/Recording.h"
+#include "shell/NetPlay.h"
 #include "shell/Session.h"
 #include "shell/WinMain.h"
 
@@ -70,6 +71,27 @@ bool ReadOption(CommandLine& commandLine, const std::string& option, const std::
         }
     }
 
+    if (option == "--host" || option.rfind("--host=", 0) == 0) {
+        commandLine.host = true;
+        const bool joined = option.size() > 6;
+        const std::string port = joined ? option.substr(7) : next ? *next : std::string();
+        if (const std::optional<uint16_t> number = net::ParsePort(port)) {
+            commandLine.port = *number;
+            tookNext = !joined;
+        } else if (joined) {
+            return Fail(commandLine, "option '--host' takes a port from 1 to 65535");
+        }
+        return true;
+    }
+    for (std::string CommandLine::*text : { &CommandLine::join, &CommandLine::code }) {
+        const std::string name = text == &CommandLine::join ? "--join" : "--code";
+        if (ReadValue(name, option, next, tookNext, commandLine.*text)) {
+            if ((commandLine.*text).empty())
+                return Fail(commandLine, "option '" + name + (text == &CommandLine::join ? "' needs HOST or HOST:PORT" : "' needs the host's join code"));
+            return true;
+        }
+    }
+
     if (option == "--help" || option == "-h") {
         commandLine.action = CommandLine::Help;
     } else if (option == "--version") {
@@ -103,6 +125,26 @@ bool ReadOption(CommandLine& commandLine, const std::string& option, const std::
     return true;
 }
 
+void CheckNetwork(CommandLine& commandLine)
+{
+    const bool joins = !commandLine.join.empty();
+    std::string error;
+    if (commandLine.host && joins)
+        Fail(commandLine, "options '--host' and '--join' do not go together");
+    else if (joins && commandLine.code.empty())
+        Fail(commandLine, "option '--join' needs '--code CODE', the code the host shows");
+    else if (!joins && !commandLine.code.empty())
+        Fail(commandLine, "option '--code' needs '--join HOST'");
+    else if ((commandLine.host || joins) && (!commandLine.replay.empty() || !commandLine.record.empty()))
+        Fail(commandLine, "a network game does not go with '--record' or '--replay'");
+    else if (joins && !commandLine.map.empty())
+        Fail(commandLine, "option '--map' does not go with '--join': the host picks the maps");
+    else if (joins && !net::ParseAddress(commandLine.join, error))
+        Fail(commandLine, "option '--join': " + error);
+    else if (joins && !net::ParseJoinCode(commandLine.code))
+        Fail(commandLine, "option '--code': a join code is the 8 letters and digits the host shows");
+}
+
 // Options each good alone that do not go together.
 void CheckTogether(CommandLine& commandLine)
 {
@@ -112,6 +154,8 @@ void CheckTogether(CommandLine& commandLine)
         Fail(commandLine, "options '--record' and '--replay' do not go together");
     else if (!commandLine.replay.empty() && !commandLine.map.empty())
         Fail(commandLine, "option '--map' does not go with '--replay': the recording names its maps");
+    else
+        CheckNetwork(commandLine);
 }
 
 std::string KeyNames(const SeatKeys& seat)
@@ -263,6 +307,33 @@ int VerifyRecording(const Recording& recording, const std::string& path, std::os
     return result.Ok() ? 0 : kReplayWentOtherwiseExitCode;
 }
 
+// The host's port, told at once on `out`; or the joined game, with the host's start. 0 when the
+// network game can begin.
+int OpenNetwork(const CommandLine& commandLine, NetPlay& play, std::ostream& out, std::ostream& err)
+{
+    constexpr uint32_t kJoinTimeoutMs = 15000;  // longer than the host's lockout after wrong codes
+    std::string error;
+    if (commandLine.host) {
+        play.port = commandLine.port;
+        play.code = net::NewJoinCode();
+        play.listener = net::Listener::Open(play.port, play.code, error);
+        if (!play.listener) {
+            err << "kabloom: " << error << "\n";
+            return kCannotRunExitCode;
+        }
+        out << "port " << play.port << ", code " << net::CodeText(play.code) << std::endl;
+        return 0;
+    }
+    const net::Address address = *net::ParseAddress(commandLine.join, error);
+    net::Joined joined = net::Join(address, *net::ParseJoinCode(commandLine.code), kJoinTimeoutMs);
+    if (!joined.channel) {
+        err << "kabloom: cannot join " << ForTerminal(commandLine.join) << ": " << joined.error << "\n";
+        return kCannotRunExitCode;
+    }
+    play.game = std::make_unique<net::Lockstep>(std::move(joined.channel), net::Role::Joiner, std::move(*joined.start));
+    return 0;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
@@ -341,6 +412,12 @@ std::string UsageText(const UsageFiles& files)
         "                    replay FILE without a window as fast as it goes: exit code 0 when every\n"
         "                    frame went as recorded, 1 when one did not (named on standard error),\n"
         "                    2 when FILE is not a recording this game can read\n"
+        "  --host [PORT]     host a network game on UDP port PORT (34127 when not given): shows the\n"
+        "                    port and a fresh join code, and prints them as 'port 34127, code CODE';\n"
+        "                    the host plays red; Escape stops waiting\n"
+        "  --join HOST[:PORT] --code CODE\n"
+        "                    join the network game of HOST with the code it shows, and play green\n"
+        "                    (the host's Config.xml and maps rule the game)\n"
         "  --write-settings  write the settings file with every default, then quit\n"
         "  --help            show this help, then quit\n"
         "  --version         show the version, then quit\n"
@@ -356,6 +433,10 @@ std::string UsageText(const UsageFiles& files)
         "  F11 or Alt+Enter switch between a window and full screen, M mutes and gives the sound back\n"
         "  Game pads: the first drives red, the second green; the D-pad or the left stick walks, the\n"
         "  south button lays a bomb, Start starts and pauses, Back starts a new game on a new map\n"
+        "  A network game: each player uses the keys and pads of their own machine; F2 and F3 work on\n"
+        "  both sides, F1 on the host's, F4 on neither; Escape on either side ends the game for both.\n"
+        "  A firewall between the two must let the host's UDP port through (one port, 34127 unless\n"
+        "  --host names another).\n"
         "\n"
         "Files:\n"
         "  reads  " + folder + "/Config.xml, " + folder + "/map/, " + folder + "/Image/\n"
@@ -424,7 +505,14 @@ int RunKabloom(const std::vector<std::string>& arguments, std::ostream& out, std
             return kCannotRunExitCode;
         }
     }
+    NetPlay netPlay;
+    if (commandLine.host || !commandLine.join.empty()) {
+        const int opened = OpenNetwork(commandLine, netPlay, out, err);
+        if (opened != 0)
+            return opened;
+    }
     Tape tape;
+    tape.net = commandLine.host || !commandLine.join.empty() ? &netPlay : nullptr;
     tape.record = record.get();
     tape.replay = replay ? &*replay : nullptr;
     tape.err = &err;

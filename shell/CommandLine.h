@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "net/Link.h"
 #include "shell/Settings.h"
 #include "shell/WinMain.h"
 
@@ -18,10 +19,15 @@ struct CommandLine {
     std::string record;   // --record: the file every game of the run is recorded to
     std::string replay;   // --replay: the recording played instead of a game
     bool verify = false;  // with --replay: replayed without a window, each frame checked
+    bool host = false;    // --host: a network game, waiting for the player who joins
+    uint16_t port = net::kDefaultPort;  // --host PORT
+    std::string join;     // --join HOST[:PORT]: the network game to join
+    std::string code;     // --code: the join code the host shows
 };
 
 // The options after the program's name. The first bad one makes the action Error, and so do options
-// that do not go together (--verify without --replay, --record or --map with --replay); otherwise
+// that do not go together (--verify without --replay, --record or --map with --replay, --host with
+// --join, --join without --code, a network game with --record or --replay, --map with --join); otherwise
 // --help wins over --version, and that over --write-settings.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 

@@ -29,6 +29,11 @@ GameState StartState(const Config& config, std::string firstMap, const Tape& tap
 {
     if (tape.replay)
         return StartOf(*tape.replay);
+    if (tape.net && tape.net->game) {
+        GameState joined(tape.net->game->Setup().rules);
+        joined.nextMap = tape.net->game->Setup().firstMap;
+        return joined;
+    }
     GameState state(config.play);
     state.nextMap = std::move(firstMap);
     return state;
@@ -144,6 +149,8 @@ bool Session::Init()
     }
     Outcome first;
     const bool started = StartFirstGame(first);
+    if (m_tape.net && m_tape.net->game)
+        WriteLog("Network: joined the game, playing green; input delay " + std::to_string(m_tape.net->game->Delay()) + " frames");
     Tell(first);
     if (!started) {
         WriteLog("GameStatus Init error");
@@ -168,6 +175,8 @@ bool Session::Frame(const Intents& intents)
         WriteLog("WindowClose");
         return false;
     }
+    if (m_tape.net)
+        return NetFrame(intents, now);
     if (intents.quit) {
         WriteLog("Game: Escape is press");
         RequestClose();
@@ -185,6 +194,8 @@ bool Session::StartFirstGame(Outcome& first)
 {
     if (m_tape.replay)
         return ReplayFirstGame(first);
+    if (m_tape.net)
+        return !m_tape.net->game || m_tape.net->game->StartGame(m_state, first.events);
     if (!m_recorder)
         return m_state.NewGame(m_clock, m_maps, first.events);
     m_recorder->BeginNewGame();

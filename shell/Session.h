@@ -18,6 +18,7 @@
 #include "play/GameState.h"
 #include "play/Recording.h"
 #include "platform/Window.h"
+#include "shell/NetPlay.h"
 
 // The file a run is recorded to. Opening it creates it, or empties the plain file that is there; it
 // never writes through a link that points nowhere, and never waits on a named pipe.
@@ -46,6 +47,7 @@ struct Tape {
     RecordFile* record = nullptr;       // every call, written as it is made
     const Recording* replay = nullptr;  // the calls played back: the keys only pause and quit
     std::ostream* err = nullptr;        // where a failed write or a playback that went otherwise is told
+    NetPlay* net = nullptr;             // a network game: the keys drive this side's player only
 };
 
 // The game as it runs in its window: the configuration, the display and the pictures, the game's
@@ -71,6 +73,9 @@ public:
     bool Frame(const Intents& intents);
     // Lets the display and the pictures go.
     void Free();
+    // The host of a network game shows its port and code until the joiner is in, then starts the first
+    // game; false when Escape or the desktop stopped the wait, or the game could not start.
+    bool WaitForJoiner();
 
     const GameState& State() const { return m_state; }
     GameState& State() { return m_state; }
@@ -100,6 +105,9 @@ private:
     void Tell(const Outcome& outcome);
     void RequestClose();
     void WaitFrameEnd(uint32_t limit);
+    bool NetFrame(const Intents& intents, uint32_t now);
+    void EndNetGame(const net::Lockstep& game);
+    void ShowNotice(const std::vector<std::string>& lines);
 
     platform::Window* m_window;
     int32_t m_width;

@@ -94,7 +94,9 @@ int WinMain(const CommandLine& commandLine, const FrameWatch& watch, const Tape&
         session.UseLanguage(settings.language, LoadTexts(settings.language));
         if (session.Init()) {
             Sound_Init(settings.volume, settings.muted);
-            exitCode = RunLoop(session, window, settings.keys, watch);
+            // the host of a network game plays once its joiner is in; Escape while it waits quits
+            const bool waits = tape.net && !tape.net->game;
+            exitCode = !waits || session.WaitForJoiner() ? RunLoop(session, window, settings.keys, watch) : 0;
             Sound_Free();
         } else {
             platform::MessageBox("Game init error", "Hint");

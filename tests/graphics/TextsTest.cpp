@@ -26,6 +26,12 @@ const std::vector<WrittenText> kWrittenTexts {
     { "draw", kDrawText },
     { "status label", kStatusLabel },
     { "milliseconds", kMillisecondsUnit },
+    { "waiting for the joiner", kWaitingForJoinerText },
+    { "port label", kPortLabel },
+    { "join code label", kJoinCodeLabel },
+    { "other player left", kOtherPlayerLeftText },
+    { "connection lost", kConnectionLostText },
+    { "games apart", kGamesApartText },
 };
 
 TEST(Texts, WithoutACatalogueEveryTextIsAsWritten)

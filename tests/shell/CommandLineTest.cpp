@@ -69,6 +69,50 @@ TEST(CommandLine, Options)
     }
 }
 
+TEST(CommandLine, NetworkOptions)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;  // empty: a network game as below
+        bool host = false;
+        uint16_t port = 34127;
+        std::string join = "";
+    };
+    const std::vector<Case> cases {
+        { { "--host" }, "", true },
+        { { "--host", "4000", "--window" }, "", true, 4000 },
+        { { "--host=65535" }, "", true, 65535 },
+        { { "--host", "--window" }, "", true },  // the port is left out
+        { { "--join", "example.org:5000", "--code", "acdefghj" }, "", false, 34127, "example.org:5000" },
+        { { "--code=ACDEFGHJ", "--join=[::1]" }, "", false, 34127, "[::1]" },
+        { { "--host", "0" }, "unexpected argument '0'" },
+        { { "--host=70000" }, "option '--host' takes a port from 1 to 65535" },
+        { { "--join" }, "option '--join' needs HOST or HOST:PORT" },
+        { { "--code" }, "option '--code' needs the host's join code" },
+        { { "--host", "--join", "h", "--code", "ACDEFGHJ" }, "options '--host' and '--join' do not go together" },
+        { { "--join", "h" }, "option '--join' needs '--code CODE', the code the host shows" },
+        { { "--code", "ACDEFGHJ" }, "option '--code' needs '--join HOST'" },
+        { { "--host", "--record", "x" }, "a network game does not go with '--record' or '--replay'" },
+        { { "--join", "h", "--code", "ACDEFGHJ", "--replay", "x" }, "a network game does not go with '--record' or '--replay'" },
+        { { "--join", "h", "--code", "ACDEFGHJ", "--map", "classic" }, "option '--map' does not go with '--join': the host picks the maps" },
+        { { "--join", "h:0", "--code", "ACDEFGHJ" }, "option '--join': a port is a number from 1 to 65535" },
+        { { "--join", "h", "--code", "ACDEFGH0" }, "option '--code': a join code is the 8 letters and digits the host shows" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const CommandLine line = ParseCommandLine(c.arguments);
+        if (!c.error.empty()) {
+            EXPECT_EQ(line.action, CommandLine::Error);
+            EXPECT_EQ(line.error, c.error);
+            continue;
+        }
+        EXPECT_EQ(line.action, CommandLine::Play) << line.error;
+        EXPECT_EQ(line.host, c.host);
+        EXPECT_EQ(line.port, c.port);
+        EXPECT_EQ(line.join, c.join);
+    }
+}
+
 TEST(CommandLine, WinsOverTheSettingsFileAndFullScreenWinsOverWindow)
 {
     Settings fromFile;
