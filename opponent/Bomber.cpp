@@ -1,0 +1,483 @@
+#include "opponent/Bomber.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace {
+
+constexpr int32_t kSquares = Field::kRows * Field::kColumns;
+constexpr int32_t kMargin = 70;        // ms kept from a burning square on either side of its blast
+constexpr int32_t kMaxLookAhead = 24;  // steps any level searches at most
+constexpr int32_t kEscapeSteps = 12;   // steps an escape may take
+constexpr int kWindowsPerSquare = 6;
+
+enum class Move : uint8_t { Stay, Up, Down, Left, Right };
+constexpr std::array<Move, 5> kMoves = { Move::Stay, Move::Up, Move::Down, Move::Left, Move::Right };
+
+int32_t IndexOf(Square square) { return square.row * Field::kColumns + square.column; }
+
+Square Neighbour(Square square, Move move)
+{
+    switch (move) {
+    case Move::Up:
+        return { square.row - 1, square.column };
+    case Move::Down:
+        return { square.row + 1, square.column };
+    case Move::Left:
+        return { square.row, square.column - 1 };
+    case Move::Right:
+        return { square.row, square.column + 1 };
+    case Move::Stay:
+        break;
+    }
+    return square;
+}
+
+// When a square burns: open intervals in ms from now, as a blast catches whoever stands there in a
+// frame after the fuse and before the blast's end.
+struct Window {
+    int32_t start;
+    int32_t end;
+};
+
+enum class Ground : uint8_t { Open, Crate, Wall };
+
+// The field as the bomber reads it in one decision.
+struct Sight {
+    std::array<Ground, kSquares> ground{};
+    std::array<bool, kSquares> item{};
+    std::array<std::array<Window, kWindowsPerSquare>, kSquares> windows{};
+    std::array<uint8_t, kSquares> windowCount{};
+
+    void AddWindow(int32_t square, Window window)
+    {
+        auto& list = windows[static_cast<size_t>(square)];
+        uint8_t& count = windowCount[static_cast<size_t>(square)];
+        for (uint8_t i = 0; i < count; ++i) {
+            Window& other = list[i];
+            if (window.start <= other.end && other.start <= window.end) {
+                other.start = std::min(other.start, window.start);
+                other.end = std::max(other.end, window.end);
+                return;
+            }
+        }
+        if (count < kWindowsPerSquare) {
+            list[count++] = window;
+            return;
+        }
+        // Too many to keep apart: the last one grows over it, which only ever warns more.
+        list[count - 1].start = std::min(list[count - 1].start, window.start);
+        list[count - 1].end = std::max(list[count - 1].end, window.end);
+    }
+
+    // Whether the square burns at any time in [from, to], with the margin.
+    bool BurnsDuring(int32_t square, int32_t from, int32_t to) const
+    {
+        const auto& list = windows[static_cast<size_t>(square)];
+        for (uint8_t i = 0; i < windowCount[static_cast<size_t>(square)]; ++i) {
+            if (list[i].start - kMargin < to && list[i].end + kMargin > from)
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the square never burns again once one stands there from `from`.
+    bool SafeFrom(int32_t square, int32_t from) const
+    {
+        const auto& list = windows[static_cast<size_t>(square)];
+        for (uint8_t i = 0; i < windowCount[static_cast<size_t>(square)]; ++i) {
+            if (list[i].end + kMargin > from)
+                return false;
+        }
+        return true;
+    }
+};
+
+Ground GroundOf(const GameState& state, Square square)
+{
+    const CellRule* cell = state.rules.cells.Find(state.field.At(square));
+    if (cell == nullptr || (!cell->passable && !cell->destructible))
+        return Ground::Wall;
+    return cell->passable ? Ground::Open : Ground::Crate;
+}
+
+// The squares a blast from the square reaches, as the rules run its arms: over open ground, onto the
+// first crate and no further, never into a wall.
+template <class Visit>
+void ForEachBlastSquare(const Sight& sight, Square centre, int32_t reachVertical, int32_t reachHorizontal, Visit visit)
+{
+    visit(centre);
+    for (const Move move : { Move::Left, Move::Right, Move::Up, Move::Down }) {
+        const int32_t reach = move == Move::Up || move == Move::Down ? reachVertical : reachHorizontal;
+        Square square = centre;
+        for (int32_t i = 0; i < reach; ++i) {
+            square = Neighbour(square, move);
+            if (!Field::Contains(square))
+                break;
+            const Ground ground = sight.ground[static_cast<size_t>(IndexOf(square))];
+            if (ground == Ground::Wall)
+                break;
+            visit(square);
+            if (ground == Ground::Crate)
+                break;
+        }
+    }
+}
+
+void AddBomb(Sight& sight, Square square, int32_t reachVertical, int32_t reachHorizontal, Window window)
+{
+    ForEachBlastSquare(sight, square, reachVertical, reachHorizontal,
+                       [&](Square reached) { sight.AddWindow(IndexOf(reached), window); });
+}
+
+Sight Look(const GameState& state, size_t record, uint32_t now, uint32_t reaction)
+{
+    Sight sight;
+    for (int32_t row = 0; row < Field::kRows; ++row) {
+        for (int32_t column = 0; column < Field::kColumns; ++column) {
+            const Square square{ row, column };
+            const size_t index = static_cast<size_t>(IndexOf(square));
+            sight.ground[index] = GroundOf(state, square);
+            const int32_t cell = state.field.At(square);
+            sight.item[index] = cell > 100 && cell != state.field.background && sight.ground[index] == Ground::Open;
+        }
+    }
+    for (size_t owner = 0; owner < state.players.size(); ++owner) {
+        const Player& player = state.players[owner];
+        if (!state.InPlay(player))
+            continue;
+        const BombBag& bag = player.bombs;
+        for (const Bomb& bomb : bag.bombs) {
+            const int32_t age = static_cast<int32_t>(now - bomb.laidAt);
+            if (owner != record && age < static_cast<int32_t>(reaction))
+                continue;
+            const int32_t fuse = static_cast<int32_t>(bag.fuse);
+            AddBomb(sight, bomb.square, bomb.reachVertical, bomb.reachHorizontal,
+                    Window{ fuse - age, fuse + static_cast<int32_t>(bag.blast) - age });
+        }
+    }
+    return sight;
+}
+
+// How a player steps: when its next step falls, and the time between two steps, both as frames fall.
+struct Pace {
+    int32_t first;   // ms from now to the first step
+    int32_t period;  // ms between two steps
+
+    // When the character stands on the square it reached at step `level` (0: where it is now).
+    int32_t ArrivesAt(int32_t level) const { return level == 0 ? 0 : first + (level - 1) * period; }
+    int32_t LeavesAt(int32_t level) const { return first + level * period; }
+};
+
+Pace PaceOf(const Player& player, uint32_t now, uint32_t framePace)
+{
+    const uint32_t interval = player.stepInterval;
+    const uint32_t period = (interval + framePace - 1) / framePace * framePace;
+    const uint32_t since = now - player.lastStep;
+    const uint32_t left = since >= interval ? 0 : interval - since;
+    const int32_t first = static_cast<int32_t>((left + framePace - 1) / framePace * framePace);
+    return { first, static_cast<int32_t>(std::max(period, 1u)) };
+}
+
+// The search of reachable squares in steps: a square is taken at a step only when it does not burn
+// while the character is there. `own` are the squares of the character's own bombs, which it may
+// leave and never enter.
+struct Reach {
+    std::array<std::array<int8_t, kSquares>, kMaxLookAhead + 1> firstMove{};  // -1: not reached
+    int32_t levels = 0;
+};
+
+template <class Blocked>
+void Search(const Sight& sight, Square start, Pace pace, int32_t levels, Blocked blocked, Reach& reach)
+{
+    reach.levels = levels;
+    for (auto& level : reach.firstMove)
+        level.fill(-1);
+    const int32_t from = IndexOf(start);
+    if (sight.BurnsDuring(from, 0, pace.LeavesAt(0)))
+        return;
+    reach.firstMove[0][static_cast<size_t>(from)] = static_cast<int8_t>(Move::Stay);
+    for (int32_t level = 0; level < levels; ++level) {
+        const auto& here = reach.firstMove[static_cast<size_t>(level)];
+        auto& next = reach.firstMove[static_cast<size_t>(level + 1)];
+        const int32_t arrives = pace.ArrivesAt(level + 1);
+        const int32_t leaves = pace.LeavesAt(level + 1);
+        for (int32_t index = 0; index < kSquares; ++index) {
+            if (here[static_cast<size_t>(index)] < 0)
+                continue;
+            const Square square{ index / Field::kColumns, index % Field::kColumns };
+            for (const Move move : kMoves) {
+                const Square target = Neighbour(square, move);
+                if (!Field::Contains(target))
+                    continue;
+                const int32_t to = IndexOf(target);
+                if (next[static_cast<size_t>(to)] >= 0)
+                    continue;
+                if (move != Move::Stay &&
+                    (sight.ground[static_cast<size_t>(to)] != Ground::Open || blocked(to)))
+                    continue;
+                if (sight.BurnsDuring(to, arrives, leaves))
+                    continue;
+                next[static_cast<size_t>(to)] =
+                    level == 0 ? static_cast<int8_t>(move) : here[static_cast<size_t>(index)];
+            }
+        }
+    }
+}
+
+struct OwnBombs {
+    std::array<bool, kSquares> squares{};
+    bool operator()(int32_t index) const { return squares[static_cast<size_t>(index)]; }
+};
+
+OwnBombs OwnBombsOf(const Player& player)
+{
+    OwnBombs own;
+    for (const Bomb& bomb : player.bombs.bombs)
+        own.squares[static_cast<size_t>(IndexOf(bomb.square))] = true;
+    return own;
+}
+
+// The first move of the quickest way to a square that never burns again, when there is one.
+std::optional<Move> EscapeMove(const Sight& sight, const Player& player, Pace pace, const OwnBombs& own)
+{
+    Reach reach;
+    Search(sight, player.square, pace, kEscapeSteps, own, reach);
+    for (int32_t level = 0; level <= reach.levels; ++level) {
+        const auto& found = reach.firstMove[static_cast<size_t>(level)];
+        for (int32_t index = 0; index < kSquares; ++index) {
+            if (found[static_cast<size_t>(index)] >= 0 && sight.SafeFrom(index, pace.ArrivesAt(level)))
+                return static_cast<Move>(found[static_cast<size_t>(index)]);
+        }
+    }
+    return std::nullopt;
+}
+
+bool SafeWithBomb(Sight sight, const Player& player, Pace pace, OwnBombs own, uint32_t now)
+{
+    const BombBag& bag = player.bombs;
+    AddBomb(sight, player.square, bag.reachVertical, bag.reachHorizontal,
+            Window{ static_cast<int32_t>(bag.fuse), static_cast<int32_t>(bag.fuse + bag.blast) });
+    own.squares[static_cast<size_t>(IndexOf(player.square))] = true;
+    (void)now;
+    return EscapeMove(sight, player, pace, own).has_value();
+}
+
+bool MayLay(const GameState& state, const Player& player, uint32_t now)
+{
+    const BombBag& bag = player.bombs;
+    return state.status == Status::Playing && !player.hit && bag.bombs.size() < bag.maxBombs &&
+           now - bag.lastLaid > player.stepInterval && !bag.HasBombOn(player.square);
+}
+
+// What a bomb on the square would do: the crates it breaks, whether the other player stands in it.
+struct BombValue {
+    int32_t crates = 0;
+    bool catchesOther = false;
+};
+
+BombValue ValueOfBomb(const Sight& sight, Square square, const BombBag& bag, Square other, bool otherInPlay)
+{
+    BombValue value;
+    ForEachBlastSquare(sight, square, bag.reachVertical, bag.reachHorizontal, [&](Square reached) {
+        if (sight.ground[static_cast<size_t>(IndexOf(reached))] == Ground::Crate)
+            ++value.crates;
+        if (otherInPlay && reached == other)
+            value.catchesOther = true;
+    });
+    return value;
+}
+
+// Steps from the square to every square over open ground, ignoring bombs and blasts.
+std::array<int16_t, kSquares> Distances(const Sight& sight, Square from)
+{
+    std::array<int16_t, kSquares> distance;
+    distance.fill(std::numeric_limits<int16_t>::max());
+    std::array<int32_t, kSquares> queue{};
+    size_t head = 0;
+    size_t tail = 0;
+    distance[static_cast<size_t>(IndexOf(from))] = 0;
+    queue[tail++] = IndexOf(from);
+    while (head < tail) {
+        const int32_t index = queue[head++];
+        const Square square{ index / Field::kColumns, index % Field::kColumns };
+        for (const Move move : { Move::Up, Move::Down, Move::Left, Move::Right }) {
+            const Square next = Neighbour(square, move);
+            if (!Field::Contains(next))
+                continue;
+            const size_t to = static_cast<size_t>(IndexOf(next));
+            if (distance[to] != std::numeric_limits<int16_t>::max())
+                continue;
+            distance[to] = static_cast<int16_t>(distance[static_cast<size_t>(index)] + 1);
+            // Crates are counted as passable a step further on: the way to them is worth knowing.
+            if (sight.ground[to] == Ground::Open)
+                queue[tail++] = static_cast<int32_t>(to);
+        }
+    }
+    return distance;
+}
+
+SeatIntents IntentsOf(Move move)
+{
+    SeatIntents intents;
+    intents.up = move == Move::Up;
+    intents.down = move == Move::Down;
+    intents.left = move == Move::Left;
+    intents.right = move == Move::Right;
+    return intents;
+}
+
+}  // namespace
+
+std::optional<BomberLevel> BomberLevelNamed(std::string_view name)
+{
+    if (name == "easy")
+        return BomberLevel::Easy;
+    if (name == "normal")
+        return BomberLevel::Normal;
+    if (name == "hard")
+        return BomberLevel::Hard;
+    return std::nullopt;
+}
+
+BomberTraits TraitsOf(BomberLevel level)
+{
+    switch (level) {
+    case BomberLevel::Easy:
+        return { .reaction = 450, .lookAhead = 8, .errPercent = 20, .traps = false, .wanders = false };
+    case BomberLevel::Normal:
+        return { .reaction = 120, .lookAhead = 14, .errPercent = 4, .traps = true, .wanders = false };
+    case BomberLevel::Hard:
+        break;
+    }
+    return { .reaction = 0, .lookAhead = 20, .errPercent = 0, .traps = true, .wanders = false };
+}
+
+BomberTraits WandererTraits()
+{
+    return { .reaction = 0, .lookAhead = 1, .errPercent = 100, .traps = false, .wanders = true };
+}
+
+bool BlastReaches(const GameState& state, const Bomb& bomb, Square square)
+{
+    Sight sight;
+    for (int32_t row = 0; row < Field::kRows; ++row)
+        for (int32_t column = 0; column < Field::kColumns; ++column)
+            sight.ground[static_cast<size_t>(IndexOf({ row, column }))] = GroundOf(state, { row, column });
+    bool reaches = false;
+    ForEachBlastSquare(sight, bomb.square, bomb.reachVertical, bomb.reachHorizontal,
+                       [&](Square reached) { reaches = reaches || reached == square; });
+    return reaches;
+}
+
+Bomber::Bomber(BomberTraits traits, uint32_t seed, size_t record, uint32_t framePace)
+    : m_traits(traits), m_record(record), m_framePace(std::max(framePace, 1u))
+{
+    m_random.Seed(seed);
+}
+
+SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
+{
+    const Player& self = state.players[m_record];
+    const Player& other = state.players[1 - m_record];
+    if (state.status != Status::Playing || self.hit || !state.InPlay(self))
+        return {};
+    const Pace pace = PaceOf(self, now, m_framePace);
+    const bool stepDue = pace.first == 0;
+    const bool mayLay = MayLay(state, self, now);
+    if (!stepDue && !mayLay)
+        return {};
+
+    const Sight sight = Look(state, m_record, now, m_traits.wanders ? UINT32_MAX : m_traits.reaction);
+    const OwnBombs own = OwnBombsOf(self);
+    const int32_t here = IndexOf(self.square);
+
+    // In a blast's way: the quickest way out, and nothing else.
+    if (!sight.SafeFrom(here, 0)) {
+        if (!stepDue)
+            return {};
+        const std::optional<Move> escape = EscapeMove(sight, self, pace, own);
+        return IntentsOf(escape.value_or(Move::Stay));
+    }
+
+    const bool otherInPlay = state.InPlay(other) && !other.hit;
+    const BombValue value = ValueOfBomb(sight, self.square, self.bombs, other.square, otherInPlay);
+    if (mayLay) {
+        bool wanted = false;
+        if (m_traits.wanders) {
+            wanted = m_random.Next() % 100 < 8;
+        } else if (value.catchesOther || value.crates > 0) {
+            wanted = true;
+        } else if (m_traits.traps && otherInPlay) {
+            // No way out for the other player, even with the bomb not in line: worth it.
+            Sight trap = sight;
+            AddBomb(trap, self.square, self.bombs.reachVertical, self.bombs.reachHorizontal,
+                    Window{ static_cast<int32_t>(self.bombs.fuse),
+                            static_cast<int32_t>(self.bombs.fuse + self.bombs.blast) });
+            wanted = !EscapeMove(trap, other, PaceOf(other, now, m_framePace), OwnBombsOf(other)).has_value();
+        }
+        if (wanted && SafeWithBomb(sight, self, pace, own, now)) {
+            SeatIntents intents;
+            intents.bomb = true;
+            return intents;
+        }
+    }
+    if (!stepDue)
+        return {};
+
+    Reach reach;
+    if (m_traits.wanders || m_random.Next() % 100 < m_traits.errPercent) {
+        // A step at random among those that stay safe for good.
+        Search(sight, self.square, pace, 1, own, reach);
+        std::array<Move, 5> safe{};
+        int32_t count = 0;
+        for (const Move move : kMoves) {
+            const Square target = Neighbour(self.square, move);
+            if (!Field::Contains(target))
+                continue;
+            const int32_t index = IndexOf(target);
+            if (reach.firstMove[1][static_cast<size_t>(index)] >= 0 && sight.SafeFrom(index, pace.ArrivesAt(1)))
+                safe[static_cast<size_t>(count++)] = move;
+        }
+        if (count == 0)
+            return {};
+        return IntentsOf(safe[static_cast<size_t>(m_random.Next() % count)]);
+    }
+
+    // Where to go: the best square it can reach and stay on, for what it holds (an item, crates to
+    // break, the other player in line) and how near it is to the other player.
+    Search(sight, self.square, pace, std::min(m_traits.lookAhead, kMaxLookAhead), own, reach);
+    const std::array<int16_t, kSquares> towardsOther = Distances(sight, other.square);
+    const bool canBomb = self.bombs.bombs.size() < self.bombs.maxBombs;
+    std::array<bool, kSquares> seen{};
+    int32_t bestScore = std::numeric_limits<int32_t>::min();
+    Move best = Move::Stay;
+    for (int32_t level = 0; level <= reach.levels; ++level) {
+        const auto& found = reach.firstMove[static_cast<size_t>(level)];
+        for (int32_t index = 0; index < kSquares; ++index) {
+            if (found[static_cast<size_t>(index)] < 0 || seen[static_cast<size_t>(index)] ||
+                !sight.SafeFrom(index, pace.ArrivesAt(level)))
+                continue;
+            seen[static_cast<size_t>(index)] = true;
+            const Square square{ index / Field::kColumns, index % Field::kColumns };
+            int32_t score = -8 * level;
+            if (sight.item[static_cast<size_t>(index)])
+                score += 90;
+            if (canBomb) {
+                const BombValue there = ValueOfBomb(sight, square, self.bombs, other.square, otherInPlay);
+                score += 22 * there.crates + (there.catchesOther ? 70 : 0);
+            }
+            if (otherInPlay) {
+                const int32_t distance = towardsOther[static_cast<size_t>(index)];
+                score += std::max(0, 40 - 3 * std::min(distance, int32_t{ 40 }));
+            }
+            score += m_random.Next() % 6;
+            if (score > bestScore) {
+                bestScore = score;
+                best = static_cast<Move>(found[static_cast<size_t>(index)]);
+            }
+        }
+    }
+    return IntentsOf(best);
+}
