@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -143,6 +145,13 @@ Sight Look(const GameState& state, size_t record, uint32_t now, uint32_t reactio
             sight.item[index] = cell > 100 && cell != state.field.background && sight.ground[index] == Ground::Open;
         }
     }
+    struct Seen {
+        Square square;
+        int32_t reachVertical;
+        int32_t reachHorizontal;
+        Window window;
+    };
+    std::vector<Seen> seen;
     for (size_t owner = 0; owner < state.players.size(); ++owner) {
         const Player& player = state.players[owner];
         if (!state.InPlay(player))
@@ -153,9 +162,29 @@ Sight Look(const GameState& state, size_t record, uint32_t now, uint32_t reactio
             if (owner != record && age < static_cast<int32_t>(reaction))
                 continue;
             const int32_t fuse = static_cast<int32_t>(bag.fuse);
-            AddBomb(sight, bomb.square, bomb.reachVertical, bomb.reachHorizontal,
-                    Window{ fuse - age, fuse + static_cast<int32_t>(bag.blast) - age });
+            seen.push_back({ bomb.square, bomb.reachVertical, bomb.reachHorizontal,
+                             Window{ fuse - age, fuse + static_cast<int32_t>(bag.blast) - age } });
         }
+    }
+    // A crate that one blast breaks is open ground for the blasts after it: their arms reach further
+    // than the field shows now.
+    std::array<int32_t, kSquares> brokenAt;
+    brokenAt.fill(std::numeric_limits<int32_t>::max());
+    for (const Seen& bomb : seen) {
+        ForEachBlastSquare(sight, bomb.square, bomb.reachVertical, bomb.reachHorizontal, [&](Square reached) {
+            int32_t& at = brokenAt[static_cast<size_t>(IndexOf(reached))];
+            at = std::min(at, bomb.window.end);
+        });
+    }
+    Sight later = sight;
+    for (const Seen& bomb : seen) {
+        for (int32_t index = 0; index < kSquares; ++index) {
+            const bool broken = sight.ground[static_cast<size_t>(index)] == Ground::Crate &&
+                                brokenAt[static_cast<size_t>(index)] <= bomb.window.start;
+            later.ground[static_cast<size_t>(index)] = broken ? Ground::Open : sight.ground[static_cast<size_t>(index)];
+        }
+        ForEachBlastSquare(later, bomb.square, bomb.reachVertical, bomb.reachHorizontal,
+                           [&](Square reached) { sight.AddWindow(IndexOf(reached), bomb.window); });
     }
     return sight;
 }
@@ -254,14 +283,17 @@ std::optional<Move> EscapeMove(const Sight& sight, const Player& player, Pace pa
     return std::nullopt;
 }
 
-bool SafeWithBomb(Sight sight, const Player& player, Pace pace, OwnBombs own, uint32_t now)
+// Whether it can escape a bomb laid where it stands, even should the other player lay one where it
+// stands now.
+bool SafeWithBomb(Sight sight, const Player& self, const Player& other, bool otherInPlay, Pace pace, OwnBombs own)
 {
-    const BombBag& bag = player.bombs;
-    AddBomb(sight, player.square, bag.reachVertical, bag.reachHorizontal,
-            Window{ static_cast<int32_t>(bag.fuse), static_cast<int32_t>(bag.fuse + bag.blast) });
-    own.squares[static_cast<size_t>(IndexOf(player.square))] = true;
-    (void)now;
-    return EscapeMove(sight, player, pace, own).has_value();
+    const BombBag& bag = self.bombs;
+    const Window fresh{ static_cast<int32_t>(bag.fuse), static_cast<int32_t>(bag.fuse + bag.blast) };
+    AddBomb(sight, self.square, bag.reachVertical, bag.reachHorizontal, fresh);
+    if (otherInPlay && other.bombs.bombs.size() < other.bombs.maxBombs)
+        AddBomb(sight, other.square, other.bombs.reachVertical, other.bombs.reachHorizontal, fresh);
+    own.squares[static_cast<size_t>(IndexOf(self.square))] = true;
+    return EscapeMove(sight, self, pace, own).has_value();
 }
 
 bool MayLay(const GameState& state, const Player& player, uint32_t now)
@@ -347,7 +379,7 @@ BomberTraits TraitsOf(BomberLevel level)
     case BomberLevel::Easy:
         return { .reaction = 450, .lookAhead = 8, .errPercent = 20, .traps = false, .wanders = false };
     case BomberLevel::Normal:
-        return { .reaction = 120, .lookAhead = 14, .errPercent = 4, .traps = true, .wanders = false };
+        return { .reaction = 60, .lookAhead = 14, .errPercent = 4, .traps = true, .wanders = false };
     case BomberLevel::Hard:
         break;
     }
@@ -403,11 +435,12 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
 
     const bool otherInPlay = state.InPlay(other) && !other.hit;
     const BombValue value = ValueOfBomb(sight, self.square, self.bombs, other.square, otherInPlay);
+    const bool near = std::abs(self.square.row - other.square.row) + std::abs(self.square.column - other.square.column) <= 2;
     if (mayLay) {
         bool wanted = false;
         if (m_traits.wanders) {
-            wanted = m_random.Next() % 100 < 8;
-        } else if (value.catchesOther || value.crates > 0) {
+            wanted = stepDue && m_random.Next() % 15 == 0;  // about one bomb in every three seconds
+        } else if (value.catchesOther || value.crates > 0 || (otherInPlay && near)) {
             wanted = true;
         } else if (m_traits.traps && otherInPlay) {
             // No way out for the other player, even with the bomb not in line: worth it.
@@ -417,7 +450,7 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
                             static_cast<int32_t>(self.bombs.fuse + self.bombs.blast) });
             wanted = !EscapeMove(trap, other, PaceOf(other, now, m_framePace), OwnBombsOf(other)).has_value();
         }
-        if (wanted && SafeWithBomb(sight, self, pace, own, now)) {
+        if (wanted && SafeWithBomb(sight, self, other, otherInPlay && !m_traits.wanders, pace, own)) {
             SeatIntents intents;
             intents.bomb = true;
             return intents;
@@ -447,6 +480,12 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
 
     // Where to go: the best square it can reach and stay on, for what it holds (an item, crates to
     // break, the other player in line) and how near it is to the other player.
+    // Squares where a bomb the other player may lay where it stands would still catch it are no place
+    // to wait, unless a bomb from there catches the other player first.
+    Sight threatened = sight;
+    if (otherInPlay && other.bombs.bombs.size() < other.bombs.maxBombs)
+        AddBomb(threatened, other.square, other.bombs.reachVertical, other.bombs.reachHorizontal,
+                Window{ static_cast<int32_t>(other.bombs.fuse), static_cast<int32_t>(other.bombs.fuse + other.bombs.blast) });
     Search(sight, self.square, pace, std::min(m_traits.lookAhead, kMaxLookAhead), own, reach);
     const std::array<int16_t, kSquares> towardsOther = Distances(sight, other.square);
     const bool canBomb = self.bombs.bombs.size() < self.bombs.maxBombs;
@@ -461,16 +500,21 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
                 continue;
             seen[static_cast<size_t>(index)] = true;
             const Square square{ index / Field::kColumns, index % Field::kColumns };
-            int32_t score = -8 * level;
+            int32_t score = -3 * level;
+            if (!threatened.SafeFrom(index, pace.ArrivesAt(level)))
+                score -= 50;
             if (sight.item[static_cast<size_t>(index)])
-                score += 90;
+                score += 60;
             if (canBomb) {
                 const BombValue there = ValueOfBomb(sight, square, self.bombs, other.square, otherInPlay);
-                score += 22 * there.crates + (there.catchesOther ? 70 : 0);
+                score += 15 * there.crates + (there.catchesOther ? 80 : 0);
             }
             if (otherInPlay) {
                 const int32_t distance = towardsOther[static_cast<size_t>(index)];
-                score += std::max(0, 40 - 3 * std::min(distance, int32_t{ 40 }));
+                // Near, but not so near that a bomb of the other player's leaves no way out.
+                score += std::max(0, 100 - 5 * std::min(std::abs(distance - 2), int32_t{ 20 }));
+                if (distance < 2)
+                    score -= 40;
             }
             score += m_random.Next() % 6;
             if (score > bestScore) {
