@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct CommandLine {
     std::string record;   // --record: the file every game of the run is recorded to
     std::string replay;   // --replay: the recording played instead of a game
     bool verify = false;  // with --replay: replayed without a window, each frame checked
+    std::optional<Opponent> opponent;   // --opponent: who plays green against one human
+    std::optional<BomberLevel> level;   // --level: how well the bomber plays
 };
 
 // The options after the program's name. The first bad one makes the action Error, and so do options

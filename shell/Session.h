@@ -14,6 +14,7 @@
 #include "graphics/Pictures.h"
 #include "graphics/ScenePainter.h"
 #include "map/MapFolder.h"
+#include "opponent/Bomber.h"
 #include "play/GameState.h"
 #include "play/Recording.h"
 #include "platform/Window.h"
@@ -47,12 +48,18 @@ struct Tape {
     std::ostream* err = nullptr;        // where a failed write or a playback that went otherwise is told
 };
 
+// Who plays green against one human, as the settings and the command line chose.
+struct OpponentChoice {
+    Opponent kind = Opponent::Chaser;
+    BomberLevel level = BomberLevel::Normal;
+};
+
 // The game as it runs in its window: the configuration, the display and the pictures, the game's
 // state, and the frame that steps the state, tells the log and the sound what happened and draws it.
 class Session {
 public:
     Session(platform::Window* window, int32_t width, int32_t height, Config config, std::string firstMap,
-            Tape tape = {});
+            Tape tape = {}, OpponentChoice opponent = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -105,6 +112,7 @@ private:
     Tape m_tape;
     GameState m_state;
     std::optional<Recorder> m_recorder;  // with a file to record to
+    std::optional<Bomber> m_bomber;      // plays green against one human, unless a recording does
     bool m_recordFailed = false;         // a write failed: the rest of the run is not written
 
     // The playback of a recording.
