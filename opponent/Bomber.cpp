@@ -106,8 +106,11 @@ Ground GroundOf(const GameState& state, Square square)
 
 // The squares a blast from the square reaches, as the rules run its arms: over open ground, onto the
 // first crate and no further, never into a wall.
+using Grounds = std::array<Ground, kSquares>;
+
 template <class Visit>
-void ForEachBlastSquare(const Sight& sight, Square centre, int32_t reachVertical, int32_t reachHorizontal, Visit visit)
+void ForEachBlastSquare(const Grounds& grounds, Square centre, int32_t reachVertical, int32_t reachHorizontal,
+                        Visit visit)
 {
     visit(centre);
     for (const Move move : { Move::Left, Move::Right, Move::Up, Move::Down }) {
@@ -117,7 +120,7 @@ void ForEachBlastSquare(const Sight& sight, Square centre, int32_t reachVertical
             square = Neighbour(square, move);
             if (!Field::Contains(square))
                 break;
-            const Ground ground = sight.ground[static_cast<size_t>(IndexOf(square))];
+            const Ground ground = grounds[static_cast<size_t>(IndexOf(square))];
             if (ground == Ground::Wall)
                 break;
             visit(square);
@@ -129,11 +132,12 @@ void ForEachBlastSquare(const Sight& sight, Square centre, int32_t reachVertical
 
 void AddBomb(Sight& sight, Square square, int32_t reachVertical, int32_t reachHorizontal, Window window)
 {
-    ForEachBlastSquare(sight, square, reachVertical, reachHorizontal,
+    ForEachBlastSquare(sight.ground, square, reachVertical, reachHorizontal,
                        [&](Square reached) { sight.AddWindow(IndexOf(reached), window); });
 }
 
-Sight Look(const GameState& state, size_t record, uint32_t now, uint32_t reaction)
+// The ground and the items, without the bombs.
+Sight LookAtGround(const GameState& state)
 {
     Sight sight;
     for (int32_t row = 0; row < Field::kRows; ++row) {
@@ -145,6 +149,12 @@ Sight Look(const GameState& state, size_t record, uint32_t now, uint32_t reactio
             sight.item[index] = cell > 100 && cell != state.field.background && sight.ground[index] == Ground::Open;
         }
     }
+    return sight;
+}
+
+// The bombs as the player sees them: its own at once, the other player's after its reaction time.
+void LookAtBombs(const GameState& state, size_t record, uint32_t now, uint32_t reaction, Sight& sight)
+{
     struct Seen {
         Square square;
         int32_t reachVertical;
@@ -159,7 +169,7 @@ Sight Look(const GameState& state, size_t record, uint32_t now, uint32_t reactio
         const BombBag& bag = player.bombs;
         for (const Bomb& bomb : bag.bombs) {
             const int32_t age = static_cast<int32_t>(now - bomb.laidAt);
-            if (owner != record && age < static_cast<int32_t>(reaction))
+            if (owner != record && now - bomb.laidAt < reaction)
                 continue;
             const int32_t fuse = static_cast<int32_t>(bag.fuse);
             seen.push_back({ bomb.square, bomb.reachVertical, bomb.reachHorizontal,
@@ -168,25 +178,32 @@ Sight Look(const GameState& state, size_t record, uint32_t now, uint32_t reactio
     }
     // A crate that one blast breaks is open ground for the blasts after it: their arms reach further
     // than the field shows now.
-    std::array<int32_t, kSquares> brokenAt;
-    brokenAt.fill(std::numeric_limits<int32_t>::max());
+    struct Broken {
+        int32_t square;
+        int32_t at;  // when the blast that breaks it ends
+    };
+    std::vector<Broken> broken;
     for (const Seen& bomb : seen) {
-        ForEachBlastSquare(sight, bomb.square, bomb.reachVertical, bomb.reachHorizontal, [&](Square reached) {
-            int32_t& at = brokenAt[static_cast<size_t>(IndexOf(reached))];
-            at = std::min(at, bomb.window.end);
+        ForEachBlastSquare(sight.ground, bomb.square, bomb.reachVertical, bomb.reachHorizontal, [&](Square reached) {
+            const int32_t index = IndexOf(reached);
+            if (sight.ground[static_cast<size_t>(index)] != Ground::Crate)
+                return;
+            for (Broken& known : broken) {
+                if (known.square == index) {
+                    known.at = std::min(known.at, bomb.window.end);
+                    return;
+                }
+            }
+            broken.push_back({ index, bomb.window.end });
         });
     }
-    Sight later = sight;
+    Grounds later = sight.ground;
     for (const Seen& bomb : seen) {
-        for (int32_t index = 0; index < kSquares; ++index) {
-            const bool broken = sight.ground[static_cast<size_t>(index)] == Ground::Crate &&
-                                brokenAt[static_cast<size_t>(index)] <= bomb.window.start;
-            later.ground[static_cast<size_t>(index)] = broken ? Ground::Open : sight.ground[static_cast<size_t>(index)];
-        }
+        for (const Broken& crate : broken)
+            later[static_cast<size_t>(crate.square)] = crate.at <= bomb.window.start ? Ground::Open : Ground::Crate;
         ForEachBlastSquare(later, bomb.square, bomb.reachVertical, bomb.reachHorizontal,
                            [&](Square reached) { sight.AddWindow(IndexOf(reached), bomb.window); });
     }
-    return sight;
 }
 
 // How a player steps: when its next step falls, and the time between two steps, both as frames fall.
@@ -214,29 +231,54 @@ Pace PaceOf(const Player& player, uint32_t now, uint32_t framePace)
 // leave and never enter.
 struct Reach {
     std::array<std::array<int8_t, kSquares>, kMaxLookAhead + 1> firstMove{};  // -1: not reached
+    std::array<std::array<int16_t, kSquares>, kMaxLookAhead + 1> reached{};   // the squares of each step
+    std::array<int16_t, kMaxLookAhead + 1> count{};
     int32_t levels = 0;
 };
 
+// `firstSafe`: the search ends at the first step that reaches a square that never burns again.
 template <class Blocked>
-void Search(const Sight& sight, Square start, Pace pace, int32_t levels, Blocked blocked, Reach& reach)
+void Search(const Sight& sight, Square start, Pace pace, int32_t levels, Blocked blocked, Reach& reach,
+            bool firstSafe = false)
 {
-    reach.levels = levels;
-    for (auto& level : reach.firstMove)
-        level.fill(-1);
+    reach.levels = 0;
+    for (int32_t level = 0; level <= levels; ++level)
+        reach.firstMove[static_cast<size_t>(level)].fill(-1);
+    reach.count.fill(0);
     const int32_t from = IndexOf(start);
     if (sight.BurnsDuring(from, 0, pace.LeavesAt(0)))
         return;
     reach.firstMove[0][static_cast<size_t>(from)] = static_cast<int8_t>(Move::Stay);
+    reach.reached[0][0] = static_cast<int16_t>(from);
+    reach.count[0] = 1;
+    // A square that never burns, among neighbours that never burn, offers at a later step only what it
+    // offered at the step before: from there on it is only stood on.
+    std::array<bool, kSquares> quiet{};
+    for (int32_t index = 0; index < kSquares; ++index) {
+        const Square square{ index / Field::kColumns, index % Field::kColumns };
+        bool still = sight.windowCount[static_cast<size_t>(index)] == 0;
+        for (const Move move : { Move::Up, Move::Down, Move::Left, Move::Right }) {
+            const Square next = Neighbour(square, move);
+            still = still && (!Field::Contains(next) || sight.windowCount[static_cast<size_t>(IndexOf(next))] == 0);
+        }
+        quiet[static_cast<size_t>(index)] = still;
+    }
     for (int32_t level = 0; level < levels; ++level) {
+        const auto& before = reach.firstMove[static_cast<size_t>(std::max(level - 1, 0))];
         const auto& here = reach.firstMove[static_cast<size_t>(level)];
         auto& next = reach.firstMove[static_cast<size_t>(level + 1)];
+        auto& nextList = reach.reached[static_cast<size_t>(level + 1)];
+        int16_t& nextCount = reach.count[static_cast<size_t>(level + 1)];
         const int32_t arrives = pace.ArrivesAt(level + 1);
         const int32_t leaves = pace.LeavesAt(level + 1);
-        for (int32_t index = 0; index < kSquares; ++index) {
-            if (here[static_cast<size_t>(index)] < 0)
-                continue;
+        reach.levels = level + 1;
+        for (int16_t at = 0; at < reach.count[static_cast<size_t>(level)]; ++at) {
+            const int32_t index = reach.reached[static_cast<size_t>(level)][static_cast<size_t>(at)];
             const Square square{ index / Field::kColumns, index % Field::kColumns };
+            const bool onlyStays = level > 0 && quiet[static_cast<size_t>(index)] && before[static_cast<size_t>(index)] >= 0;
             for (const Move move : kMoves) {
+                if (onlyStays && move != Move::Stay)
+                    break;
                 const Square target = Neighbour(square, move);
                 if (!Field::Contains(target))
                     continue;
@@ -250,6 +292,9 @@ void Search(const Sight& sight, Square start, Pace pace, int32_t levels, Blocked
                     continue;
                 next[static_cast<size_t>(to)] =
                     level == 0 ? static_cast<int8_t>(move) : here[static_cast<size_t>(index)];
+                nextList[static_cast<size_t>(nextCount++)] = static_cast<int16_t>(to);
+                if (firstSafe && sight.SafeFrom(to, arrives))
+                    return;
             }
         }
     }
@@ -268,19 +313,55 @@ OwnBombs OwnBombsOf(const Player& player)
     return own;
 }
 
-// The first move of the quickest way to a square that never burns again, when there is one.
-std::optional<Move> EscapeMove(const Sight& sight, const Player& player, Pace pace, const OwnBombs& own)
+// How much room there is around the square: the open squares within two steps. A pocket with one way
+// in is where a bomb of the other player's leaves no way out.
+int32_t RoomAround(const Sight& sight, Square square, const OwnBombs& own)
 {
-    Reach reach;
-    Search(sight, player.square, pace, kEscapeSteps, own, reach);
-    for (int32_t level = 0; level <= reach.levels; ++level) {
-        const auto& found = reach.firstMove[static_cast<size_t>(level)];
-        for (int32_t index = 0; index < kSquares; ++index) {
-            if (found[static_cast<size_t>(index)] >= 0 && sight.SafeFrom(index, pace.ArrivesAt(level)))
-                return static_cast<Move>(found[static_cast<size_t>(index)]);
+    int32_t room = 0;
+    for (const Move first : { Move::Up, Move::Down, Move::Left, Move::Right }) {
+        const Square next = Neighbour(square, first);
+        if (!Field::Contains(next) || sight.ground[static_cast<size_t>(IndexOf(next))] != Ground::Open || own(IndexOf(next)))
+            continue;
+        ++room;
+        for (const Move second : { Move::Up, Move::Down, Move::Left, Move::Right }) {
+            const Square further = Neighbour(next, second);
+            if (further != square && Field::Contains(further) &&
+                sight.ground[static_cast<size_t>(IndexOf(further))] == Ground::Open)
+                ++room;
         }
     }
-    return std::nullopt;
+    return room;
+}
+
+// The first move of a way to a square that never burns again, when there is one: the quickest, unless
+// a little further there is a square with more room, away from the other player.
+std::optional<Move> EscapeMove(const Sight& sight, const Player& player, Pace pace, const OwnBombs& own,
+                               const Player* other = nullptr)
+{
+    Reach reach;
+    Search(sight, player.square, pace, kEscapeSteps, own, reach, other == nullptr);
+    std::optional<Move> best;
+    int32_t bestScore = std::numeric_limits<int32_t>::min();
+    std::array<bool, kSquares> seen{};
+    for (int32_t level = 0; level <= reach.levels; ++level) {
+        const auto& found = reach.firstMove[static_cast<size_t>(level)];
+        for (int16_t at = 0; at < reach.count[static_cast<size_t>(level)]; ++at) {
+            const int32_t index = reach.reached[static_cast<size_t>(level)][static_cast<size_t>(at)];
+            if (seen[static_cast<size_t>(index)] || !sight.SafeFrom(index, pace.ArrivesAt(level)))
+                continue;
+            seen[static_cast<size_t>(index)] = true;
+            if (other == nullptr)
+                return static_cast<Move>(found[static_cast<size_t>(index)]);
+            const Square square{ index / Field::kColumns, index % Field::kColumns };
+            const int32_t away = std::abs(square.row - other->square.row) + std::abs(square.column - other->square.column);
+            const int32_t score = -12 * level + 3 * RoomAround(sight, square, own) + 3 * std::min(away, 6);
+            if (score > bestScore) {
+                bestScore = score;
+                best = static_cast<Move>(found[static_cast<size_t>(index)]);
+            }
+        }
+    }
+    return best;
 }
 
 // Whether it can escape a bomb laid where it stands, even should the other player lay one where it
@@ -312,7 +393,7 @@ struct BombValue {
 BombValue ValueOfBomb(const Sight& sight, Square square, const BombBag& bag, Square other, bool otherInPlay)
 {
     BombValue value;
-    ForEachBlastSquare(sight, square, bag.reachVertical, bag.reachHorizontal, [&](Square reached) {
+    ForEachBlastSquare(sight.ground, square, bag.reachVertical, bag.reachHorizontal, [&](Square reached) {
         if (sight.ground[static_cast<size_t>(IndexOf(reached))] == Ground::Crate)
             ++value.crates;
         if (otherInPlay && reached == other)
@@ -321,7 +402,7 @@ BombValue ValueOfBomb(const Sight& sight, Square square, const BombBag& bag, Squ
     return value;
 }
 
-// Steps from the square to every square over open ground, ignoring bombs and blasts.
+// Steps from the square to every square that is not wall, ignoring bombs and blasts.
 std::array<int16_t, kSquares> Distances(const Sight& sight, Square from)
 {
     std::array<int16_t, kSquares> distance;
@@ -341,10 +422,11 @@ std::array<int16_t, kSquares> Distances(const Sight& sight, Square from)
             const size_t to = static_cast<size_t>(IndexOf(next));
             if (distance[to] != std::numeric_limits<int16_t>::max())
                 continue;
+            // Crates count as ground: a bomb opens the way through them.
+            if (sight.ground[to] == Ground::Wall)
+                continue;
             distance[to] = static_cast<int16_t>(distance[static_cast<size_t>(index)] + 1);
-            // Crates are counted as passable a step further on: the way to them is worth knowing.
-            if (sight.ground[to] == Ground::Open)
-                queue[tail++] = static_cast<int32_t>(to);
+            queue[tail++] = static_cast<int32_t>(to);
         }
     }
     return distance;
@@ -377,13 +459,13 @@ BomberTraits TraitsOf(BomberLevel level)
 {
     switch (level) {
     case BomberLevel::Easy:
-        return { .reaction = 450, .lookAhead = 8, .errPercent = 20, .traps = false, .wanders = false };
+        return { .reaction = 450, .lookAhead = 5, .errPercent = 20, .traps = false, .wanders = false };
     case BomberLevel::Normal:
-        return { .reaction = 60, .lookAhead = 14, .errPercent = 4, .traps = true, .wanders = false };
+        return { .reaction = 60, .lookAhead = 9, .errPercent = 4, .traps = true, .wanders = false };
     case BomberLevel::Hard:
         break;
     }
-    return { .reaction = 0, .lookAhead = 20, .errPercent = 0, .traps = true, .wanders = false };
+    return { .reaction = 0, .lookAhead = 10, .errPercent = 0, .traps = true, .wanders = false };
 }
 
 BomberTraits WandererTraits()
@@ -393,12 +475,9 @@ BomberTraits WandererTraits()
 
 bool BlastReaches(const GameState& state, const Bomb& bomb, Square square)
 {
-    Sight sight;
-    for (int32_t row = 0; row < Field::kRows; ++row)
-        for (int32_t column = 0; column < Field::kColumns; ++column)
-            sight.ground[static_cast<size_t>(IndexOf({ row, column }))] = GroundOf(state, { row, column });
+    const Sight sight = LookAtGround(state);
     bool reaches = false;
-    ForEachBlastSquare(sight, bomb.square, bomb.reachVertical, bomb.reachHorizontal,
+    ForEachBlastSquare(sight.ground, bomb.square, bomb.reachVertical, bomb.reachHorizontal,
                        [&](Square reached) { reaches = reaches || reached == square; });
     return reaches;
 }
@@ -421,7 +500,13 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
     if (!stepDue && !mayLay)
         return {};
 
-    const Sight sight = Look(state, m_record, now, m_traits.wanders ? UINT32_MAX : m_traits.reaction);
+    Sight sight = LookAtGround(state);
+    const bool otherInPlay = state.InPlay(other) && !other.hit;
+    const BombValue value = ValueOfBomb(sight, self.square, self.bombs, other.square, otherInPlay);
+    // Between two steps only a bomb can be laid: nothing more to see unless one is wanted.
+    if (!stepDue && !m_traits.wanders && !value.catchesOther && !(value.crates > 0 && self.bombs.bombs.empty()))
+        return {};
+    LookAtBombs(state, m_record, now, m_traits.wanders ? UINT32_MAX : m_traits.reaction, sight);
     const OwnBombs own = OwnBombsOf(self);
     const int32_t here = IndexOf(self.square);
 
@@ -429,20 +514,21 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
     if (!sight.SafeFrom(here, 0)) {
         if (!stepDue)
             return {};
-        const std::optional<Move> escape = EscapeMove(sight, self, pace, own);
+        const std::optional<Move> escape = EscapeMove(sight, self, pace, own, otherInPlay ? &other : nullptr);
         return IntentsOf(escape.value_or(Move::Stay));
     }
 
-    const bool otherInPlay = state.InPlay(other) && !other.hit;
-    const BombValue value = ValueOfBomb(sight, self.square, self.bombs, other.square, otherInPlay);
-    const bool near = std::abs(self.square.row - other.square.row) + std::abs(self.square.column - other.square.column) <= 2;
     if (mayLay) {
         bool wanted = false;
         if (m_traits.wanders) {
             wanted = stepDue && m_random.Next() % 15 == 0;  // about one bomb in every three seconds
-        } else if (value.catchesOther || value.crates > 0 || (otherInPlay && near)) {
+        } else if (value.catchesOther) {
             wanted = true;
-        } else if (m_traits.traps && otherInPlay) {
+        } else if (value.crates > 0 && self.bombs.bombs.empty()) {
+            // One bomb at a time for crates: more only fill its own way with blasts.
+            wanted = true;
+        } else if (m_traits.traps && otherInPlay && stepDue &&
+                   std::abs(self.square.row - other.square.row) + std::abs(self.square.column - other.square.column) <= 8) {
             // No way out for the other player, even with the bomb not in line: worth it.
             Sight trap = sight;
             AddBomb(trap, self.square, self.bombs.reachVertical, self.bombs.reachHorizontal,
@@ -494,25 +580,26 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
     Move best = Move::Stay;
     for (int32_t level = 0; level <= reach.levels; ++level) {
         const auto& found = reach.firstMove[static_cast<size_t>(level)];
-        for (int32_t index = 0; index < kSquares; ++index) {
-            if (found[static_cast<size_t>(index)] < 0 || seen[static_cast<size_t>(index)] ||
-                !sight.SafeFrom(index, pace.ArrivesAt(level)))
+        for (int16_t at = 0; at < reach.count[static_cast<size_t>(level)]; ++at) {
+            const int32_t index = reach.reached[static_cast<size_t>(level)][static_cast<size_t>(at)];
+            if (seen[static_cast<size_t>(index)] || !sight.SafeFrom(index, pace.ArrivesAt(level)))
                 continue;
             seen[static_cast<size_t>(index)] = true;
             const Square square{ index / Field::kColumns, index % Field::kColumns };
             int32_t score = -3 * level;
-            if (!threatened.SafeFrom(index, pace.ArrivesAt(level)))
+            if (!threatened.SafeFrom(index, pace.ArrivesAt(level)) && RoomAround(sight, square, own) <= 2)
                 score -= 50;
             if (sight.item[static_cast<size_t>(index)])
                 score += 60;
             if (canBomb) {
                 const BombValue there = ValueOfBomb(sight, square, self.bombs, other.square, otherInPlay);
-                score += 15 * there.crates + (there.catchesOther ? 80 : 0);
+                score += (self.bombs.bombs.empty() ? 15 * std::min(there.crates, int32_t{ 3 }) : 0) +
+                         (there.catchesOther ? 80 : 0);
             }
             if (otherInPlay) {
                 const int32_t distance = towardsOther[static_cast<size_t>(index)];
                 // Near, but not so near that a bomb of the other player's leaves no way out.
-                score += std::max(0, 100 - 5 * std::min(std::abs(distance - 2), int32_t{ 20 }));
+                score += std::max(0, 60 - 3 * std::min(std::abs(distance - 2), int32_t{ 20 }));
                 if (distance < 2)
                     score -= 40;
             }

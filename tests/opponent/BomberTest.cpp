@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct Position {
     std::vector<LyingBomb> bombs;
     Expect expect;
     SeatIntents move;  // Move, NotMove
+    std::optional<Square> item = std::nullopt;
 };
 
 std::vector<Square> Row(int32_t row, int32_t from, int32_t to)
@@ -62,6 +64,8 @@ protected:
     void SetUpPosition(const Position& position)
     {
         NewGame(WallsBut(position.open));
+        if (position.item)
+            state.field.At(*position.item) = 101;
         state.mode = Mode::AgainstComputer;
         state.opponent = Opponent::Bomber;
         StartPlaying();
@@ -105,6 +109,9 @@ TEST_F(BomberPositions, StepsToSafetyAndLaysOnlyBombsItCanEscape)
         // The same with a pocket at (4, 3): now it lays.
         { "a bomb on red with a way out", Join(corridor, { { 4, 3 } }), { 5, 1 }, { 5, 9 }, 10, {}, Expect::Lays,
           {} },
+        // An item two squares to the left, red far to the right.
+        { "goes for an item", Join(corridor, { { 4, 9 } }), { 5, 5 }, { 5, 9 }, 1, {}, Expect::Move, keys::Left,
+          Square{ 5, 3 } },
         // Its own bomb lies on (5, 3): the pocket behind it cannot be reached, so no second bomb.
         { "its own bomb closes the way out", Join(corridor, { { 4, 2 } }), { 5, 1 }, { 5, 9 }, 10,
           { { 1, { 5, 2 }, 10, 0 } }, Expect::DoesNotLay, {} },
