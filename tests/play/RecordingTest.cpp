@@ -42,6 +42,7 @@ Recording Sampler()
     recording.rules.timings.blast = Timing{ -7, true };
     recording.rules.cells.cells.push_back(testsupport::Cell(-3, false, true, false, Item::BiggerBlast));
     recording.firstMap = "crates.map";
+    recording.opponent = Opponent::Bomber;
 
     RecordedFrame opening;
     opening.call = Call::NewGame;
@@ -93,6 +94,30 @@ TEST(RecordingFile, ReadsBackAsWritten)
     const DecodeResult empty = Decode(Encode(Recording{}));
     ASSERT_TRUE(empty.recording) << empty.error;
     EXPECT_EQ(*empty.recording, Recording{});
+}
+
+// A file of version 1 has no opponent in its header: its games were played against the chaser. An
+// opponent the game does not know is refused.
+TEST(RecordingFile, ReadsVersionOneAsPlayedAgainstTheChaser)
+{
+    Recording recording = Sampler();
+    recording.opponent = Opponent::Chaser;
+    const std::string header = EncodeHeader(recording);
+    const std::string frames = Encode(recording).substr(header.size());
+    std::string old = header.substr(0, header.size() - 1) + frames;  // the opponent is the header's last byte
+    old[15] = 1;
+    const DecodeResult decoded = Decode(old);
+    ASSERT_TRUE(decoded.recording) << decoded.error;
+    EXPECT_EQ(decoded.recording->version, 1u);
+    EXPECT_EQ(decoded.recording->opponent, Opponent::Chaser);
+    EXPECT_EQ(decoded.recording->frames, recording.frames);
+    EXPECT_EQ(StartOf(*decoded.recording).opponent, Opponent::Chaser);
+
+    recording.opponent = Opponent::Bomber;
+    EXPECT_EQ(StartOf(recording).opponent, Opponent::Bomber);
+    std::string unknown = Encode(recording);
+    unknown[header.size() - 1] = 2;
+    EXPECT_FALSE(Decode(unknown).recording);
 }
 
 TEST(RecordingFile, HeaderThenFramesIsTheWholeFile)

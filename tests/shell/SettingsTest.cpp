@@ -26,6 +26,8 @@ void ExpectDefaults(const Settings& settings)
     EXPECT_EQ(settings.keys.twoPlayersRed, defaults.keys.twoPlayersRed);
     EXPECT_EQ(settings.keys.twoPlayersGreen, defaults.keys.twoPlayersGreen);
     EXPECT_EQ(settings.keys.computerRed, defaults.keys.computerRed);
+    EXPECT_EQ(settings.opponent, defaults.opponent);
+    EXPECT_EQ(settings.level, defaults.level);
 }
 
 // The settings file of a test lives in its own folder, named by XDG_CONFIG_HOME while the test runs.
@@ -52,6 +54,8 @@ protected:
         settings.muted = true;
         for (PlayerKeys* keys : { &settings.keys.twoPlayersRed, &settings.keys.twoPlayersGreen, &settings.keys.computerRed })
             keys->fill(KeyFromName("Z"));
+        settings.opponent = Opponent::Bomber;
+        settings.level = BomberLevel::Hard;
         LoadSettings(SettingsPath(), settings);
         ExpectDefaults(settings);
         EXPECT_EQ(LogLines(), Lines {});
@@ -128,8 +132,11 @@ TEST_F(SettingsTest, OwnValuesAreRead)
         "[sound]\nvolume = 0\nmuted = true\n"
         "[keys.two_players.red]\nbomb = \"left ctrl\"\n"
         "[keys.two_players.green]\nup = \"W\"\nleft = \"A\"\n"
-        "[keys.against_computer.red]\nbomb = \"Return\"\nright = \"Keypad 6\"\n");
+        "[keys.against_computer.red]\nbomb = \"Return\"\nright = \"Keypad 6\"\n"
+        "[opponent]\nkind = \"bomber\"\nlevel = \"easy\"\n");
     EXPECT_TRUE(settings.windowed);
+    EXPECT_EQ(settings.opponent, Opponent::Bomber);
+    EXPECT_EQ(settings.level, BomberLevel::Easy);
     EXPECT_EQ(settings.volume, 0);
     EXPECT_TRUE(settings.muted);
     const Settings defaults;
@@ -174,6 +181,11 @@ TEST_F(SettingsTest, BadOrUnknownEntryLogsOneLineAndKeepsTheDefault)
         { "[keys.two_players.red]\njump = \"A\"\n", "Settings: unknown entry keys.two_players.red.jump, ignored" },
         { "[keys.three_players]\n", "Settings: unknown entry keys.three_players, ignored" },
         { "colour = \"red\"\n", "Settings: unknown entry colour, ignored" },
+        { "[opponent]\nkind = \"robot\"\n", "Settings: opponent.kind = \"robot\" is not \"chaser\" or \"bomber\", using chaser" },
+        { "[opponent]\nkind = 1\n", "Settings: opponent.kind = 1 is not \"chaser\" or \"bomber\", using chaser" },
+        { "[opponent]\nlevel = \"Hard\"\n",
+          "Settings: opponent.level = \"Hard\" is not \"easy\", \"normal\" or \"hard\", using normal" },
+        { "[opponent]\nspeed = 2\n", "Settings: unknown entry opponent.speed, ignored" },
         { "window = 3\n", "Settings: window = 3 is not a table, using the defaults of window" },
         { "[keys]\ntwo_players = [1, 2]\n", "Settings: keys.two_players = an array is not a table, using the defaults of keys.two_players" },
         { "[window]\nwindowed = \"\xE7\xAA\x97\"\n", "Settings: window.windowed = \"???\" is not true or false, using false" },
