@@ -17,7 +17,10 @@ run_game() {
 }
 
 run_game --opponent bomber --level normal --record "$WORK/bomber.replay"
-start_against_computer
+# One F4 only (a second would give the two-player game): green leaves its corner once F2 starts it.
+press F4 0.3
+settled_shot ready
+press_until F2 changed_since ready 40 0 80 80 || fail "F4 and F2 did not start a game against the bomber"
 expect_line "Game Start"
 started=$SECONDS
 wait_until 150 result_shown || fail "the bomber did not catch red standing still"
