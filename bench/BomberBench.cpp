@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,13 +84,16 @@ void BM_HardAgainstHardRounds(benchmark::State& bench)
     options.red = { ArenaKind::Bomber, BomberLevel::Hard };
     options.green = { ArenaKind::Bomber, BomberLevel::Hard };
     uint32_t seed = 1;
+    double seconds = 0;
     for (auto _ : bench) {
         options.seed = seed++;
         std::string error;
+        const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(RunArena(options, rules, maps, error));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    bench.counters["s_per_1000_rounds"] = benchmark::Counter(
-        1000.0 / options.rounds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const double rounds = static_cast<double>(options.rounds) * static_cast<double>(bench.iterations());
+    bench.counters["s_per_1000_rounds"] = seconds / rounds * 1000.0;
 }
 BENCHMARK(BM_HardAgainstHardRounds)->Unit(benchmark::kMillisecond)->Iterations(5);
 
