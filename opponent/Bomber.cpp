@@ -139,13 +139,24 @@ void AddBomb(Sight& sight, Square square, int32_t reachVertical, int32_t reachHo
 // The ground and the items, without the bombs.
 Sight LookAtGround(const GameState& state)
 {
+    // The kinds of square by index, looked up once for the small indexes the maps use.
+    constexpr int32_t kLookedUp = 256;
+    std::array<Ground, kLookedUp> kinds;
+    kinds.fill(Ground::Wall);
+    const std::vector<CellRule>& catalogue = state.rules.cells.cells;
+    for (auto cell = catalogue.rbegin(); cell != catalogue.rend(); ++cell) {  // the first of an index wins
+        if (cell->index >= 0 && cell->index < kLookedUp)
+            kinds[static_cast<size_t>(cell->index)] = !cell->passable && !cell->destructible ? Ground::Wall
+                                                      : cell->passable                       ? Ground::Open
+                                                                                             : Ground::Crate;
+    }
     Sight sight;
     for (int32_t row = 0; row < Field::kRows; ++row) {
         for (int32_t column = 0; column < Field::kColumns; ++column) {
             const Square square{ row, column };
             const size_t index = static_cast<size_t>(IndexOf(square));
-            sight.ground[index] = GroundOf(state, square);
             const int32_t cell = state.field.At(square);
+            sight.ground[index] = cell >= 0 && cell < kLookedUp ? kinds[static_cast<size_t>(cell)] : GroundOf(state, square);
             sight.item[index] = cell > 100 && cell != state.field.background && sight.ground[index] == Ground::Open;
         }
     }
@@ -237,9 +248,11 @@ struct Reach {
 };
 
 // `firstSafe`: the search ends at the first step that reaches a square that never burns again.
+// `movesOnArrival`: a square is left only at the step after it is first reached, and stood on after
+// that, which misses ways that wait for a blast to end and is much quicker.
 template <class Blocked>
 void Search(const Sight& sight, Square start, Pace pace, int32_t levels, Blocked blocked, Reach& reach,
-            bool firstSafe = false)
+            bool firstSafe = false, bool movesOnArrival = false)
 {
     reach.levels = 0;
     for (int32_t level = 0; level <= levels; ++level)
@@ -275,7 +288,8 @@ void Search(const Sight& sight, Square start, Pace pace, int32_t levels, Blocked
         for (int16_t at = 0; at < reach.count[static_cast<size_t>(level)]; ++at) {
             const int32_t index = reach.reached[static_cast<size_t>(level)][static_cast<size_t>(at)];
             const Square square{ index / Field::kColumns, index % Field::kColumns };
-            const bool onlyStays = level > 0 && quiet[static_cast<size_t>(index)] && before[static_cast<size_t>(index)] >= 0;
+            const bool onlyStays = level > 0 && (quiet[static_cast<size_t>(index)] || movesOnArrival) &&
+                                   before[static_cast<size_t>(index)] >= 0;
             for (const Move move : kMoves) {
                 if (onlyStays && move != Move::Stay)
                     break;
@@ -572,7 +586,7 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
     if (otherInPlay && other.bombs.bombs.size() < other.bombs.maxBombs)
         AddBomb(threatened, other.square, other.bombs.reachVertical, other.bombs.reachHorizontal,
                 Window{ static_cast<int32_t>(other.bombs.fuse), static_cast<int32_t>(other.bombs.fuse + other.bombs.blast) });
-    Search(sight, self.square, pace, std::min(m_traits.lookAhead, kMaxLookAhead), own, reach);
+    Search(sight, self.square, pace, std::min(m_traits.lookAhead, kMaxLookAhead), own, reach, false, true);
     const std::array<int16_t, kSquares> towardsOther = Distances(sight, other.square);
     const bool canBomb = self.bombs.bombs.size() < self.bombs.maxBombs;
     std::array<bool, kSquares> seen{};
