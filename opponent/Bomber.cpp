@@ -524,7 +524,7 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
     const OwnBombs own = OwnBombsOf(self);
     const int32_t here = IndexOf(self.square);
 
-    // In a blast's way: the quickest way out, and nothing else.
+    // In a blast's way: a way out, and nothing else.
     if (!sight.SafeFrom(here, 0)) {
         if (!stepDue)
             return {};
@@ -579,9 +579,8 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
     }
 
     // Where to go: the best square it can reach and stay on, for what it holds (an item, crates to
-    // break, the other player in line) and how near it is to the other player.
-    // Squares where a bomb the other player may lay where it stands would still catch it are no place
-    // to wait, unless a bomb from there catches the other player first.
+    // break, the other player in line) and how near it is to the other player. A pocket that a bomb
+    // the other player may lay where it stands would catch is no place to wait.
     Sight threatened = sight;
     if (otherInPlay && other.bombs.bombs.size() < other.bombs.maxBombs)
         AddBomb(threatened, other.square, other.bombs.reachVertical, other.bombs.reachHorizontal,
