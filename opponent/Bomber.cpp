@@ -17,9 +17,9 @@ constexpr int kWindowsPerSquare = 6;
 enum class Move : uint8_t { Stay, Up, Down, Left, Right };
 constexpr std::array<Move, 5> kMoves = { Move::Stay, Move::Up, Move::Down, Move::Left, Move::Right };
 
-int32_t IndexOf(Square square) { return square.row * Field::kColumns + square.column; }
+constexpr int32_t IndexOf(Square square) { return square.row * Field::kColumns + square.column; }
 
-Square Neighbour(Square square, Move move)
+constexpr Square Neighbour(Square square, Move move)
 {
     switch (move) {
     case Move::Up:
@@ -35,6 +35,19 @@ Square Neighbour(Square square, Move move)
     }
     return square;
 }
+
+// Each square's neighbour by each move (itself for Stay), or -1 off the field.
+constexpr std::array<std::array<int16_t, 5>, kSquares> kNeighbours = [] {
+    std::array<std::array<int16_t, 5>, kSquares> table{};
+    for (int32_t index = 0; index < kSquares; ++index) {
+        for (size_t move = 0; move < kMoves.size(); ++move) {
+            const Square next = Neighbour({ index / Field::kColumns, index % Field::kColumns }, kMoves[move]);
+            const bool inside = next.row >= 0 && next.row < Field::kRows && next.column >= 0 && next.column < Field::kColumns;
+            table[static_cast<size_t>(index)][move] = static_cast<int16_t>(inside ? IndexOf(next) : -1);
+        }
+    }
+    return table;
+}();
 
 // When a square burns: open intervals in ms from now, as a blast catches whoever stands there in a
 // frame after the fuse and before the blast's end.
@@ -287,16 +300,15 @@ void Search(const Sight& sight, Square start, Pace pace, int32_t levels, Blocked
         reach.levels = level + 1;
         for (int16_t at = 0; at < reach.count[static_cast<size_t>(level)]; ++at) {
             const int32_t index = reach.reached[static_cast<size_t>(level)][static_cast<size_t>(at)];
-            const Square square{ index / Field::kColumns, index % Field::kColumns };
             const bool onlyStays = level > 0 && (quiet[static_cast<size_t>(index)] || movesOnArrival) &&
                                    before[static_cast<size_t>(index)] >= 0;
-            for (const Move move : kMoves) {
+            for (size_t choice = 0; choice < kMoves.size(); ++choice) {
+                const Move move = kMoves[choice];
                 if (onlyStays && move != Move::Stay)
                     break;
-                const Square target = Neighbour(square, move);
-                if (!Field::Contains(target))
+                const int32_t to = kNeighbours[static_cast<size_t>(index)][choice];
+                if (to < 0)
                     continue;
-                const int32_t to = IndexOf(target);
                 if (next[static_cast<size_t>(to)] >= 0)
                     continue;
                 if (move != Move::Stay &&
