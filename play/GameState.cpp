@@ -67,8 +67,8 @@ bool DecideResult(GameState& state, std::vector<Event>& events)
 {
     if (!state.resultDecided) {
         const Player& a = state.players[0];
-        const Character& b = state.mode == Mode::TwoPlayers ? static_cast<const Character&>(state.players[1])
-                                                            : static_cast<const Character&>(state.chaser);
+        const Character& b = state.GreenPlays() ? static_cast<const Character&>(state.players[1])
+                                                : static_cast<const Character&>(state.chaser);
         if (a.hit && b.hit)
             state.result = Result::Draw;
         else if (b.hit)
@@ -173,7 +173,7 @@ Outcome GameState::Step(const Intents& intents, uint32_t now, Clock& clock, MapS
             StepBombs(*this, record, intents, clock, outcome);
         }
     }
-    if (mode == Mode::AgainstComputer)
+    if (!GreenPlays())
         StepChaser(*this, clock, outcome);
     Emit(events, EventKind::PanelShown);
     if (DecideResult(*this, events))
@@ -192,14 +192,14 @@ const CellRule* FindCell(const GameState& state, int32_t index, std::vector<Even
 const SeatIntents& IntentsOf(const GameState& state, const Player& player, const Intents& intents)
 {
     if (state.mode == Mode::AgainstComputer)
-        return intents.Of(Seat::AgainstComputerRed);
+        return intents.Of(player.first ? Seat::AgainstComputerRed : Seat::TwoPlayersGreen);
     return intents.Of(player.first ? Seat::TwoPlayersRed : Seat::TwoPlayersGreen);
 }
 
 void BlastSquare(GameState& state, Square square, std::vector<Event>& events)
 {
-    // Only a character in play is heard being caught: the second record with one human, or the chaser
-    // with two, stands unseen.
+    // Only a character in play is heard being caught: the second record against the chaser, or the
+    // chaser when green is a player, stands unseen.
     for (size_t record = 0; record < state.players.size(); ++record) {
         Player& player = state.players[record];
         if (player.square != square)
@@ -212,7 +212,7 @@ void BlastSquare(GameState& state, Square square, std::vector<Event>& events)
     }
     Chaser& chaser = state.chaser;
     if (chaser.square == square) {
-        if (!chaser.hit && state.mode == Mode::AgainstComputer)
+        if (!chaser.hit && !state.GreenPlays())
             events.push_back(Event{ .kind = EventKind::CharacterHit, .side = chaser.side, .square = square, .number = 2 });
         chaser.hit = true;
     }

@@ -25,6 +25,10 @@ enum class Status : int32_t {
 
 enum class Mode : int32_t { TwoPlayers, AgainstComputer };
 
+// Who plays green in the one-human game: the chaser of old, or the bomber, which drives the green
+// player through the green seat's intents by the players' own rules.
+enum class Opponent : int32_t { Chaser, Bomber };
+
 // The millisecond tick count, wrapping at 32 bits; always compare two ticks by unsigned subtraction.
 // The game reads it where each reading is needed, so a recording of the readings replays a game.
 class Clock {
@@ -43,6 +47,7 @@ struct GameState {
     Field field;
     Status status = Status::Ready;
     Mode mode = Mode::TwoPlayers;
+    Opponent opponent = Opponent::Chaser;
     std::array<Player, 2> players{};  // red, then green
     Chaser chaser;
     bool resultDecided = false;
@@ -65,8 +70,10 @@ struct GameState {
     // they need to.
     Outcome Step(const Intents& intents, uint32_t now, Clock& clock, MapShelf& shelf);
 
-    // Whether the record takes part in the game: red always, green when two play.
-    bool InPlay(const Player& player) const { return player.first || mode == Mode::TwoPlayers; }
+    // Whether green is a player: two humans, or one against the bomber.
+    bool GreenPlays() const { return mode == Mode::TwoPlayers || opponent == Opponent::Bomber; }
+    // Whether the record takes part in the game: red always, green when it is a player.
+    bool InPlay(const Player& player) const { return player.first || GreenPlays(); }
 
     bool operator==(const GameState&) const = default;
 };

@@ -465,6 +465,7 @@ std::string EncodeHeader(const Recording& recording)
     }
     PutSigned(bytes, recording.rules.cells.eatableCount);
     PutString(bytes, recording.firstMap);
+    PutVarint(bytes, static_cast<uint32_t>(recording.opponent));
     return bytes;
 }
 
@@ -525,12 +526,17 @@ DecodeResult Decode(std::string_view bytes)
     Recording recording;
     if (!reader.U32(recording.version))
         return { std::nullopt, reader.Error() };
-    if (recording.version != Recording::kVersion)
+    if (recording.version < Recording::kOldestVersion || recording.version > Recording::kVersion)
         return { std::nullopt, "a replay of version " + std::to_string(recording.version)
-                                   + ", which this Kabloom cannot read (it reads version "
+                                   + ", which this Kabloom cannot read (it reads versions "
+                                   + std::to_string(Recording::kOldestVersion) + " to "
                                    + std::to_string(Recording::kVersion) + ")" };
     if (!ReadRules(reader, recording.rules) || !reader.String(recording.firstMap, kNameLimit))
         return { std::nullopt, reader.Error() };
+    uint32_t opponent = 0;
+    if (recording.version >= 2 && !reader.U32(opponent, static_cast<uint32_t>(Opponent::Bomber)))
+        return { std::nullopt, reader.Error() };
+    recording.opponent = static_cast<Opponent>(opponent);
 
     FrameReader frames;
     for (;;) {
@@ -583,6 +589,7 @@ Recorder::Recorder(const GameState& start, Clock& clock, MapShelf& shelf)
     Recording header;
     header.rules = start.rules;
     header.firstMap = start.nextMap;
+    header.opponent = start.opponent;
     m_bytes = EncodeHeader(header);
 }
 
@@ -671,6 +678,7 @@ GameState StartOf(const Recording& recording)
 {
     GameState state(recording.rules);
     state.nextMap = recording.firstMap;
+    state.opponent = recording.opponent;
     return state;
 }
 

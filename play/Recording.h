@@ -60,17 +60,21 @@ struct RecordedFrame {
 };
 
 struct Recording {
-    static constexpr uint32_t kVersion = 1;
+    // Version 2 adds the opponent; a file of version 1 was always played against the chaser.
+    static constexpr uint32_t kVersion = 2;
+    static constexpr uint32_t kOldestVersion = 1;
 
     uint32_t version = kVersion;
     PlayRules rules;
     std::string firstMap;  // the nextMap of the fresh state: the map named for the first game, or empty
+    Opponent opponent = Opponent::Chaser;  // of the fresh state
     std::vector<RecordedFrame> frames;
 
     bool operator==(const Recording&) const = default;
 };
 
-// The file: a magic line, the version, the rules and the first map, then each frame and an end mark.
+// The file: a magic line, the version, the rules, the first map and the opponent, then each frame and
+// an end mark.
 // Most of a frame is its hash: the intents are bits and written only when they change, the readings
 // are small distances from the frame's `now`.
 std::string Encode(const Recording& recording);

@@ -127,6 +127,9 @@ uint64_t HashOf(const GameState& state)
     hasher.Add(state.field.background);
     hasher.Add(state.status);
     hasher.Add(state.mode);
+    // Added after the first recordings: hashed only away from its default, so theirs stay as they were.
+    if (state.opponent != Opponent::Chaser)
+        hasher.Add(state.opponent);
     for (const Player& player : state.players)
         Add(hasher, player);
     Add(hasher, static_cast<const Character&>(state.chaser));

@@ -91,6 +91,19 @@ bool ReadOption(CommandLine& commandLine, const std::string& option, const std::
             return true;
         }
     }
+    std::string word;
+    if (ReadValue("--opponent", option, next, tookNext, word)) {
+        commandLine.opponent = OpponentNamed(word);
+        if (!commandLine.opponent)
+            return Fail(commandLine, "option '--opponent' takes chaser or bomber");
+        return true;
+    }
+    if (ReadValue("--level", option, next, tookNext, word)) {
+        commandLine.level = BomberLevelNamed(word);
+        if (!commandLine.level)
+            return Fail(commandLine, "option '--level' takes easy, normal or hard");
+        return true;
+    }
 
     if (option == "--help" || option == "-h") {
         commandLine.action = CommandLine::Help;
@@ -361,6 +374,10 @@ void ApplyCommandLine(const CommandLine& commandLine, Settings& settings)
     if (commandLine.mute)
         settings.muted = true;
     settings.firstMap = commandLine.map;
+    if (commandLine.opponent)
+        settings.opponent = *commandLine.opponent;
+    if (commandLine.level)
+        settings.level = *commandLine.level;
 }
 
 std::string FindMapFile(const std::string& name)
@@ -405,6 +422,12 @@ std::string UsageText(const UsageFiles& files)
         "  --fullscreen      start full screen (wins over --window and the settings file)\n"
         "  --map NAME        play the first game on the map NAME of the map folder; F1 picks at random\n"
         "  --mute            start with the sound off\n"
+        "  --opponent KIND   who plays green against one player (F4): chaser (the default) walks\n"
+        "                    after red and never lays a bomb; bomber plays by the players' own rules,\n"
+        "                    with bombs and items, and the result texts are those of two players\n"
+        "  --level LEVEL     how well the bomber plays: easy, normal (the default) or hard; beside the\n"
+        "                    game, kabloom-arena plays the computer players against each other without\n"
+        "                    a display and prints how they fared (kabloom-arena --help)\n"
         "  --record FILE     record every game of this run to FILE (created, or emptied)\n"
         "  --replay FILE     play the recording FILE back in the window at its own pace; F3 pauses\n"
         "                    and resumes it, Escape quits\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct CommandLine {
     uint16_t port = net::kDefaultPort;  // --host PORT
     std::string join;     // --join HOST[:PORT]: the network game to join
     std::string code;     // --code: the join code the host shows
+    std::optional<Opponent> opponent;   // --opponent: who plays green against one human
+    std::optional<BomberLevel> level;   // --level: how well the bomber plays
 };
 
 // The options after the program's name. The first bad one makes the action Error, and so do options

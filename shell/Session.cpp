@@ -25,7 +25,7 @@ std::string ReasonOf(int error)
     return std::strerror(error);
 }
 
-GameState StartState(const Config& config, std::string firstMap, const Tape& tape)
+GameState StartState(const Config& config, std::string firstMap, const Tape& tape, Opponent opponent)
 {
     if (tape.replay)
         return StartOf(*tape.replay);
@@ -36,6 +36,7 @@ GameState StartState(const Config& config, std::string firstMap, const Tape& tap
     }
     GameState state(config.play);
     state.nextMap = std::move(firstMap);
+    state.opponent = opponent;
     return state;
 }
 
@@ -110,7 +111,7 @@ uint32_t Session::TickClock::Read()
 }
 
 Session::Session(platform::Window* window, int32_t width, int32_t height, Config config, std::string firstMap,
-                 Tape tape)
+                 Tape tape, OpponentChoice opponent)
     : m_window(window),
       m_width(width),
       m_height(height),
@@ -118,10 +119,13 @@ Session::Session(platform::Window* window, int32_t width, int32_t height, Config
       m_painter(m_config, m_pictures, m_display, m_texts),
       m_maps(GetAppFolder() + "/map"),
       m_tape(tape),
-      m_state(StartState(m_config, std::move(firstMap), tape))
+      m_state(StartState(m_config, std::move(firstMap), tape, opponent.kind))
 {
     if (m_tape.record && !m_tape.replay)
         m_recorder.emplace(m_state, m_clock, m_maps);
+    // A recording brings the bomber's intents with it.
+    if (m_state.opponent == Opponent::Bomber && !m_tape.replay)
+        m_bomber.emplace(TraitsOf(opponent.level), platform::GetTickCount(), 1, kFrameTime);
 }
 
 Session::~Session()
@@ -205,10 +209,14 @@ bool Session::StartFirstGame(Outcome& first)
     return started;
 }
 
-Outcome Session::Advance(const Intents& intents, uint32_t now)
+Outcome Session::Advance(const Intents& keys, uint32_t now)
 {
     if (m_tape.replay)
-        return AdvancePlayback(intents, now);
+        return AdvancePlayback(keys, now);
+    // Against one human the bomber's intents take the green seat: they are what is recorded.
+    Intents intents = keys;
+    if (m_bomber && m_state.mode == Mode::AgainstComputer)
+        intents.Of(Seat::TwoPlayersGreen) = m_bomber->Decide(m_state, now);
     if (!m_recorder)
         return m_state.Step(intents, now, m_clock, m_maps);
     m_recorder->BeginFrame(intents, now);

@@ -15,6 +15,7 @@
 #include "graphics/ScenePainter.h"
 #include "graphics/Texts.h"
 #include "map/MapFolder.h"
+#include "opponent/Bomber.h"
 #include "play/GameState.h"
 #include "play/Recording.h"
 #include "platform/Window.h"
@@ -50,12 +51,18 @@ struct Tape {
     NetPlay* net = nullptr;             // a network game: the keys drive this side's player only
 };
 
+// Who plays green against one human, as the settings and the command line chose.
+struct OpponentChoice {
+    Opponent kind = Opponent::Chaser;
+    BomberLevel level = BomberLevel::Normal;
+};
+
 // The game as it runs in its window: the configuration, the display and the pictures, the game's
 // state, and the frame that steps the state, tells the log and the sound what happened and draws it.
 class Session {
 public:
     Session(platform::Window* window, int32_t width, int32_t height, Config config, std::string firstMap,
-            Tape tape = {});
+            Tape tape = {}, OpponentChoice opponent = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -123,6 +130,7 @@ private:
     Tape m_tape;
     GameState m_state;
     std::optional<Recorder> m_recorder;  // with a file to record to
+    std::optional<Bomber> m_bomber;      // plays green against one human, unless a recording does
     bool m_recordFailed = false;         // a write failed: the rest of the run is not written
 
     // The playback of a recording.

@@ -102,6 +102,22 @@ void ReadVolume(const toml::table& table, int& volume)
         LogBadEntry("sound.volume", *node, "is not a whole number from 0 to 100", std::to_string(volume));
 }
 
+// A word of the entry's choices, read by `named`; any other value is logged and the default kept.
+template <class Value, class Named>
+void ReadChoice(const toml::table& table, const std::string& entry, const char* name, Named named,
+                const char* choices, const char* current, Value& value)
+{
+    const toml::node* node = table.get(name);
+    if (node == nullptr)
+        return;
+    const std::optional<std::string> word = node->value_exact<std::string>();
+    const std::optional<Value> read = word ? named(*word) : std::nullopt;
+    if (read)
+        value = *read;
+    else
+        LogBadEntry(entry, *node, choices, current);
+}
+
 bool IsGameKey(int key)
 {
     for (const char* name : kGameKeys)
@@ -268,7 +284,7 @@ void ReadLanguage(const toml::table& table, std::string& language)
 
 void ReadSettings(const toml::table& file, Settings& settings)
 {
-    LogUnknownEntries(file, "", { "window", "sound", "keys", "display" });
+    LogUnknownEntries(file, "", { "window", "sound", "keys", "display", "opponent" });
     if (const toml::table* window = TableAt(file, "window", "window")) {
         LogUnknownEntries(*window, "window.", { "windowed" });
         ReadBool(*window, "window.", "windowed", settings.windowed);
@@ -284,9 +300,25 @@ void ReadSettings(const toml::table& file, Settings& settings)
         LogUnknownEntries(*display, "display.", { "language" });
         ReadLanguage(*display, settings.language);
     }
+    if (const toml::table* opponent = TableAt(file, "opponent", "opponent")) {
+        LogUnknownEntries(*opponent, "opponent.", { "kind", "level" });
+        ReadChoice(*opponent, "opponent.kind", "kind", OpponentNamed, "is not \"chaser\" or \"bomber\"", "chaser",
+                   settings.opponent);
+        ReadChoice(*opponent, "opponent.level", "level", BomberLevelNamed,
+                   "is not \"easy\", \"normal\" or \"hard\"", "normal", settings.level);
+    }
 }
 
 }  // namespace
+
+std::optional<Opponent> OpponentNamed(std::string_view name)
+{
+    if (name == "chaser")
+        return Opponent::Chaser;
+    if (name == "bomber")
+        return Opponent::Bomber;
+    return std::nullopt;
+}
 
 std::string SettingsPath()
 {
@@ -353,6 +385,13 @@ std::string DefaultSettingsText()
         "[display]\n"
         "# the language of the texts on the screen: \"zh\" (the texts as written) or \"en\"\n"
         "language = \"zh\"\n"
+        "\n"
+        "[opponent]\n"
+        "# who plays green against one player (F4): \"chaser\" walks after you and never lays a bomb;\n"
+        "# \"bomber\" plays by the players' own rules, with bombs and items\n"
+        "kind = \"chaser\"\n"
+        "# how well the bomber plays: \"easy\", \"normal\" or \"hard\"\n"
+        "level = \"normal\"\n"
         "\n"
         "# The keys of each player, named as SDL names them: \"Up\", \"Space\", \"Left Ctrl\", \"Right Ctrl\",\n"
         "# \"Left Alt\", \"Return\", \"Tab\", \"A\" to \"Z\", \"0\" to \"9\", \"Keypad 0\", \"Keypad Enter\" ...\n"

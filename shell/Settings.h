@@ -1,7 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "opponent/Bomber.h"
+#include "play/GameState.h"
 #include "shell/KeyBindings.h"
 
 // What the player chose in the settings file and on the command line; the defaults are the game as
@@ -15,7 +19,12 @@ struct Settings {
     // The language of the drawn texts, as its catalogue in locale/ is named: "zh" is the texts as
     // written, "en" English.
     std::string language = "zh";
+    Opponent opponent = Opponent::Chaser;  // who plays green against one human
+    BomberLevel level = BomberLevel::Normal;  // how well the bomber plays
 };
+
+// "chaser" or "bomber"; nothing for any other word.
+std::optional<Opponent> OpponentNamed(std::string_view name);
 
 // $XDG_CONFIG_HOME/kabloom/settings.toml, else ~/.config/kabloom/settings.toml; empty when neither
 // folder is known.

@@ -90,7 +90,8 @@ int WinMain(const CommandLine& commandLine, const FrameWatch& watch, const Tape&
     // Without a game there is no loop to end with an exit code.
     int exitCode = kInitFailedExitCode;
     {
-        Session session(window, kScreenWidth, kScreenHeight, std::move(config), settings.firstMap, tape);
+        Session session(window, kScreenWidth, kScreenHeight, std::move(config), settings.firstMap, tape,
+                        OpponentChoice{ settings.opponent, settings.level });
         session.UseLanguage(settings.language, LoadTexts(settings.language));
         if (session.Init()) {
             Sound_Init(settings.volume, settings.muted);

@@ -42,6 +42,7 @@ Recording Sampler()
     recording.rules.timings.blast = Timing{ -7, true };
     recording.rules.cells.cells.push_back(testsupport::Cell(-3, false, true, false, Item::BiggerBlast));
     recording.firstMap = "crates.map";
+    recording.opponent = Opponent::Bomber;
 
     RecordedFrame opening;
     opening.call = Call::NewGame;
@@ -95,6 +96,30 @@ TEST(RecordingFile, ReadsBackAsWritten)
     EXPECT_EQ(*empty.recording, Recording{});
 }
 
+// A file of version 1 has no opponent in its header: its games were played against the chaser. An
+// opponent the game does not know is refused.
+TEST(RecordingFile, ReadsVersionOneAsPlayedAgainstTheChaser)
+{
+    Recording recording = Sampler();
+    recording.opponent = Opponent::Chaser;
+    const std::string header = EncodeHeader(recording);
+    const std::string frames = Encode(recording).substr(header.size());
+    std::string old = header.substr(0, header.size() - 1) + frames;  // the opponent is the header's last byte
+    old[15] = 1;
+    const DecodeResult decoded = Decode(old);
+    ASSERT_TRUE(decoded.recording) << decoded.error;
+    EXPECT_EQ(decoded.recording->version, 1u);
+    EXPECT_EQ(decoded.recording->opponent, Opponent::Chaser);
+    EXPECT_EQ(decoded.recording->frames, recording.frames);
+    EXPECT_EQ(StartOf(*decoded.recording).opponent, Opponent::Chaser);
+
+    recording.opponent = Opponent::Bomber;
+    EXPECT_EQ(StartOf(recording).opponent, Opponent::Bomber);
+    std::string unknown = Encode(recording);
+    unknown[header.size() - 1] = 2;
+    EXPECT_FALSE(Decode(unknown).recording);
+}
+
 TEST(RecordingFile, HeaderThenFramesIsTheWholeFile)
 {
     const Recording recording = Sampler();
@@ -129,13 +154,13 @@ TEST(RecordingFile, RefusesDamagedAndForeignFiles)
     std::string flipped = good;
     flipped[3] ^= 0x20;
     std::string future = good;
-    future[15] = 2;  // the version, right after the magic line
+    future[15] = 3;  // the version, right after the magic line
 
     const std::vector<Damage> damages = {
         { "empty", "", "not a Kabloom replay" },
         { "another file", "<?xml version=\"1.0\"?>\n<Config/>\n", "not a Kabloom replay" },
         { "magic flipped", flipped, "not a Kabloom replay" },
-        { "future version", future, "version 2" },
+        { "future version", future, "version 3" },
         { "trailing byte", good + '\0', "bytes after the end" },
         { "no end mark", header, "cut short (in frame 0)" },
         { "cut in a hash", header + "\x01\x10"s + std::string(7, 'h'), "cut short" },

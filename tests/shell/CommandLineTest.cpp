@@ -51,6 +51,10 @@ TEST(CommandLine, Options)
         { { "-x", "--help" }, CommandLine::Error, "unknown option '-x'" },
         { { "--help", "-x" }, CommandLine::Error, "unknown option '-x'" },
         { { "classic" }, CommandLine::Error, "unexpected argument 'classic'" },
+        { { "--opponent" }, CommandLine::Error, "option '--opponent' takes chaser or bomber" },
+        { { "--opponent", "robot" }, CommandLine::Error, "option '--opponent' takes chaser or bomber" },
+        { { "--level=expert" }, CommandLine::Error, "option '--level' takes easy, normal or hard" },
+        { { "--opponent", "bomber", "--level", "hard", "--window" }, CommandLine::Play, "", true },
         { { "--version", "--help" }, CommandLine::Help, "" },
         { { "-h" }, CommandLine::Help, "" },
         { { "--write-settings", "--version" }, CommandLine::Version, "" },
@@ -122,6 +126,15 @@ TEST(CommandLine, WinsOverTheSettingsFileAndFullScreenWinsOverWindow)
     EXPECT_FALSE(fromFile.windowed);
     EXPECT_TRUE(fromFile.muted);
     EXPECT_EQ(fromFile.firstMap, "a.map");
+
+    fromFile.opponent = Opponent::Bomber;
+    fromFile.level = BomberLevel::Easy;
+    ApplyCommandLine(ParseCommandLine({}), fromFile);
+    EXPECT_EQ(fromFile.opponent, Opponent::Bomber);  // what the command line does not name stays
+    EXPECT_EQ(fromFile.level, BomberLevel::Easy);
+    ApplyCommandLine(ParseCommandLine({ "--opponent=chaser", "--level", "hard" }), fromFile);
+    EXPECT_EQ(fromFile.opponent, Opponent::Chaser);
+    EXPECT_EQ(fromFile.level, BomberLevel::Hard);
 
     Settings windowed;
     ApplyCommandLine(ParseCommandLine({ "--window" }), windowed);

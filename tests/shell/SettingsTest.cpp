@@ -27,6 +27,8 @@ void ExpectDefaults(const Settings& settings)
     EXPECT_EQ(settings.keys.twoPlayersGreen, defaults.keys.twoPlayersGreen);
     EXPECT_EQ(settings.keys.computerRed, defaults.keys.computerRed);
     EXPECT_EQ(settings.language, defaults.language);
+    EXPECT_EQ(settings.opponent, defaults.opponent);
+    EXPECT_EQ(settings.level, defaults.level);
 }
 
 // The settings file of a test lives in its own folder, named by XDG_CONFIG_HOME while the test runs.
@@ -54,6 +56,8 @@ protected:
         settings.language = "en";
         for (PlayerKeys* keys : { &settings.keys.twoPlayersRed, &settings.keys.twoPlayersGreen, &settings.keys.computerRed })
             keys->fill(KeyFromName("Z"));
+        settings.opponent = Opponent::Bomber;
+        settings.level = BomberLevel::Hard;
         LoadSettings(SettingsPath(), settings);
         ExpectDefaults(settings);
         EXPECT_EQ(LogLines(), Lines {});
@@ -131,9 +135,12 @@ TEST_F(SettingsTest, OwnValuesAreRead)
         "[keys.two_players.red]\nbomb = \"left ctrl\"\n"
         "[keys.two_players.green]\nup = \"W\"\nleft = \"A\"\n"
         "[keys.against_computer.red]\nbomb = \"Return\"\nright = \"Keypad 6\"\n"
-        "[display]\nlanguage = \"en\"\n");
+        "[display]\nlanguage = \"en\"\n"
+        "[opponent]\nkind = \"bomber\"\nlevel = \"easy\"\n");
     EXPECT_TRUE(settings.windowed);
     EXPECT_EQ(settings.language, "en");
+    EXPECT_EQ(settings.opponent, Opponent::Bomber);
+    EXPECT_EQ(settings.level, BomberLevel::Easy);
     // a language of its own, with its country: what its catalogue holds is for the game to find
     EXPECT_EQ(Load("[display]\nlanguage = \"pt_BR\"\n").language, "pt_BR");
     EXPECT_EQ(settings.volume, 0);
@@ -189,6 +196,11 @@ TEST_F(SettingsTest, BadOrUnknownEntryLogsOneLineAndKeepsTheDefault)
         { "[display]\nlanguage = \"\"\n", "Settings: display.language = \"\" is not a language name, using \"zh\"" },
         { "[display]\nlanguage = 1\n", "Settings: display.language = 1 is not a language name, using \"zh\"" },
         { "[display]\nfont = \"big\"\n", "Settings: unknown entry display.font, ignored" },
+        { "[opponent]\nkind = \"robot\"\n", "Settings: opponent.kind = \"robot\" is not \"chaser\" or \"bomber\", using chaser" },
+        { "[opponent]\nkind = 1\n", "Settings: opponent.kind = 1 is not \"chaser\" or \"bomber\", using chaser" },
+        { "[opponent]\nlevel = \"Hard\"\n",
+          "Settings: opponent.level = \"Hard\" is not \"easy\", \"normal\" or \"hard\", using normal" },
+        { "[opponent]\nspeed = 2\n", "Settings: unknown entry opponent.speed, ignored" },
         { "window = 3\n", "Settings: window = 3 is not a table, using the defaults of window" },
         { "[keys]\ntwo_players = [1, 2]\n", "Settings: keys.two_players = an array is not a table, using the defaults of keys.two_players" },
         { "[window]\nwindowed = \"\xE7\xAA\x97\"\n", "Settings: window.windowed = \"???\" is not true or false, using false" },

@@ -137,9 +137,9 @@ void PlayFixture::NewGame(const PlayRules& playRules, const std::string& mapText
 
 Seat PlayFixture::SeatOf(const Player& player) const
 {
-    if (state.mode == Mode::AgainstComputer)
-        return Seat::AgainstComputerRed;
-    return player.first ? Seat::TwoPlayersRed : Seat::TwoPlayersGreen;
+    if (!player.first)
+        return Seat::TwoPlayersGreen;  // green's seat in both modes: a second human's, or the bomber's
+    return state.mode == Mode::AgainstComputer ? Seat::AgainstComputerRed : Seat::TwoPlayersRed;
 }
 
 const Outcome& PlayFixture::Frame(const Intents& intents)
