@@ -193,15 +193,22 @@ std::string ArenaUsage()
            "                     [--seed S] [--round-seconds T]\n"
            "Plays N rounds without a display, as fast as it can, and prints what came of them.\n"
            "\n"
-           "  KIND   bomber (LEVEL easy, normal or hard; normal when not given), chaser (the game's own\n"
-           "         opponent; green only), idle (stands still) or wanderer (walks at random and lays a\n"
-           "         bomb at random where it can escape it)\n"
-           "  --map  a map of the game's map folder, or all (the default): every map in turn\n"
-           "  --seed the same seed gives the same figures (default 1)\n"
-           "  --round-seconds  a round that lasts T seconds of game time is a draw (default 180)\n"
+           "  --rounds N             how many rounds to play\n"
+           "  --red KIND[:LEVEL]     who plays red\n"
+           "  --green KIND[:LEVEL]   who plays green\n"
+           "  --map NAME|all         a map of the game's map folder, or all (the default): every map in turn\n"
+           "  --seed S               the same seed gives the same figures (default 1)\n"
+           "  --round-seconds T      a round that lasts T seconds of game time is a draw (default 180)\n"
            "\n"
-           "The last line: rounds N: red W, green W, draws D; caught by own bomb: red A, green B;\n"
-           "mean round S s; longest L s (S and L in game seconds)\n";
+           "Kinds:\n"
+           "  bomber    plays by the players' rules; LEVEL easy, normal (when not given) or hard\n"
+           "  chaser    the game's own opponent; green only\n"
+           "  idle      stands still\n"
+           "  wanderer  walks at random and lays a bomb at random where it can escape it\n"
+           "\n"
+           "Output:\n"
+           "  The last line: rounds N: red W, green W, draws D; caught by own bomb: red A, green B;\n"
+           "  mean round S s; longest L s (S and L in game seconds, one decimal).\n";
 }
 
 std::optional<ArenaFigures> RunArena(const ArenaOptions& options, const PlayRules& rules, MapShelf& shelf,

@@ -32,7 +32,17 @@ add_custom_command(OUTPUT "${changelog}"
   DEPENDS "${install_build}/changelog"
   VERBATIM)
 
-add_custom_target(kabloom_desktop_files ALL DEPENDS "${man_page}.gz" "${changelog}")
+# kabloom-arena(6), from the text of kabloom-arena --help
+set(arena_page "${install_build}/kabloom-arena.6")
+add_custom_command(OUTPUT "${arena_page}" "${arena_page}.gz"
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:kabloom_manpage>
+          "${arena_page}" "${PROJECT_VERSION}" "${KABLOOM_RELEASE_DATE}" "${CMAKE_INSTALL_PREFIX}/${KABLOOM_GAME_FOLDER}" arena
+  COMMAND "${KABLOOM_GZIP}" -9nkf "${arena_page}"
+  DEPENDS kabloom_manpage
+  COMMENT "Writing the manual page kabloom-arena(6)"
+  VERBATIM)
+
+add_custom_target(kabloom_desktop_files ALL DEPENDS "${man_page}.gz" "${arena_page}.gz" "${changelog}")
 
 # The page names the game folder, which is known only when installing: one installed into another
 # prefix than the build's (cmake --install build --prefix ~/.local) is written anew for it.
@@ -48,6 +58,7 @@ install(CODE "
   endif()
   file(INSTALL \"\${page}.gz\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/man/man6\")
 ")
+install(FILES "${arena_page}.gz" DESTINATION share/man/man6)
 install(FILES "${install_build}/${KABLOOM_APP_ID}.metainfo.xml" DESTINATION share/metainfo)
 install(FILES "${install_source}/kabloom.bash-completion" DESTINATION share/bash-completion/completions RENAME kabloom)
 install(FILES "${install_source}/copyright" "${changelog}" DESTINATION share/doc/kabloom)

@@ -130,12 +130,25 @@ std::vector<std::string> Lines(const std::string& text)
 std::string ManPageFromUsage(const std::string& usage, const std::string& version, const std::string& date)
 {
     const std::vector<std::string> lines = Lines(usage);
-    std::string out = ".TH KABLOOM 6 \"" + date + "\" \"kabloom " + version + "\" \"Games\"\n";
+    std::string synopsis;
     size_t at = 0;
     if (at < lines.size() && StartsWith(lines[at], "Usage: ")) {
-        const std::string synopsis = lines[at].substr(7);
+        synopsis = lines[at].substr(7);
+        // a synopsis too long for one line goes on, further in, with the options' brackets
+        while (at + 1 < lines.size() && Indent(lines[at + 1]) > 0 && StartsWith(Trimmed(lines[at + 1]), "["))
+        {
+            const std::string more = Trimmed(lines[++at]);
+            synopsis.push_back(' ');
+            synopsis.append(more);
+        }
+    }
+    const std::string program = synopsis.empty() ? "kabloom" : synopsis.substr(0, synopsis.find(' '));
+    std::string title = program;
+    for (char& c : title)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string out = ".TH " + title + " 6 \"" + date + "\" \"kabloom " + version + "\" \"Games\"\n";
+    if (!synopsis.empty()) {
         const size_t space = synopsis.find(' ');
-        std::string program = synopsis.substr(0, space);
         out += ".SH NAME\n" + Escaped(program);
         if (at + 1 < lines.size() && !lines[at + 1].empty()) {
             std::string summary = lines[at + 1];

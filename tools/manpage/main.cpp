@@ -1,17 +1,20 @@
-// Writes the manual page kabloom(6) from the text of `kabloom --help`, as the installed game prints it.
-//   kabloom_manpage OUTPUT VERSION DATE GAME_FOLDER
+// Writes the manual page kabloom(6) from the text of `kabloom --help`, as the installed game prints it,
+// or with `arena` kabloom-arena(6) from the text of `kabloom-arena --help`.
+//   kabloom_manpage OUTPUT VERSION DATE GAME_FOLDER [arena]
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "ManPage.h"
+#include "arena/Arena.h"
 #include "shell/CommandLine.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s OUTPUT VERSION DATE GAME_FOLDER\n", argv[0]);
+    const bool arena = argc == 6 && std::string(argv[5]) == "arena";
+    if (argc != 5 && !arena) {
+        std::fprintf(stderr, "usage: %s OUTPUT VERSION DATE GAME_FOLDER [arena]\n", argv[0]);
         return 2;
     }
     const std::string game = argv[4];
@@ -21,7 +24,7 @@ int main(int argc, char** argv)
     files.writes = "gamelog.txt and result.dat in " + game +
                    ", or when the game may not write there in $XDG_STATE_HOME/kabloom (else ~/.local/state/kabloom)";
     std::ofstream out(argv[1], std::ios::binary);
-    out << ManPageFromUsage(UsageText(files), argv[2], argv[3]);
+    out << ManPageFromUsage(arena ? ArenaUsage() : UsageText(files), argv[2], argv[3]);
     out.close();
     if (!out) {
         std::fprintf(stderr, "kabloom_manpage: cannot write %s\n", argv[1]);
