@@ -1,5 +1,6 @@
 #include "graphics/ScenePainter.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,19 @@ constexpr int32_t kResultX = 40;
 constexpr int32_t kResultY = 10;
 constexpr int32_t kStatusX = 40;
 constexpr int32_t kStatusRise = 30;     // the status line starts this far above the bottom of the screen
+constexpr int32_t kTimeLeftX = 470;     // the round time, right of the status line
+
+// The score of a match: one mark for each round a side must win, in the heading of its part of the
+// panel, filled in gold for each round won; more than five go in two rows.
+constexpr std::array<int32_t, 2> kScoreHeadingTop{ 264, 396 };  // red, green
+constexpr int32_t kHeadingHeight = 22;
+constexpr int32_t kMarksLeft = kPanelX + 100;
+constexpr int32_t kMarkSize = 8;
+constexpr int32_t kMarkPitch = 10;
+constexpr int32_t kMarksInRow = 5;
+constexpr uint32_t kMarkRim = 0x14101E;
+constexpr uint32_t kMarkEmpty = 0x3A2E4A;
+constexpr uint32_t kMarkWon = 0xF6C446;
 
 // The first of the facing's two walking pictures: Up1 Up2 Down1 Down2 Left1 Left2 Right1 Right2.
 int FirstPictureOf(Facing facing)
@@ -38,6 +52,18 @@ int FirstPictureOf(Facing facing)
         break;
     }
     return 2;
+}
+
+const char* MatchResultText(int32_t winner)
+{
+    return winner == 0 ? kRedWinsMatchText : kBlueWinsMatchText;
+}
+
+// "剩余时间：1:58"
+std::string TimeLeftText(int32_t seconds)
+{
+    const std::string tens = seconds % 60 < 10 ? "0" : "";
+    return kTimeLeftLabel + std::to_string(seconds / 60) + ":" + tens + std::to_string(seconds % 60);
 }
 
 const char* ResultText(Result result)
@@ -102,6 +128,9 @@ bool ScenePainter::FinishFrame(uint32_t milliseconds, const Outcome& outcome)
     m_display.ClipTo(m_drawn.Common(band).Rects());
     if (m_display.Text(kStatusX, m_display.Height() - kStatusRise, m_next.status, kStatusColour))
         LogTextProblem();
+    if (m_next.secondsLeft >= 0 &&
+        m_display.Text(kTimeLeftX, m_display.Height() - kStatusRise, TimeLeftText(m_next.secondsLeft), kStatusColour))
+        LogTextProblem();
     m_display.Unclip();
     return true;
 }
@@ -132,7 +161,7 @@ ScreenTiles ScenePainter::TilesBetweenScenes(const FrameScene& from, const Frame
         return all;
     }
     ScreenTiles tiles = TilesBetween(from, to, m_config, PictureSizes());
-    if (!to.status.empty() && from.status != to.status)
+    if ((!to.status.empty() && from.status != to.status) || from.secondsLeft != to.secondsLeft)
         tiles.Add(StatusBand());
     return tiles;
 }
@@ -177,8 +206,16 @@ void ScenePainter::Paint(const Event& event, const Outcome& outcome)
     case EventKind::PanelShown:
         m_display.Draw(m_pictures.Panel(), kPanelX, 0, kPanelWidth, kPanelHeight, false);
         break;
+    case EventKind::MatchShown:
+        if (outcome.match)
+            PaintScore(*outcome.match);
+        break;
     case EventKind::ResultShown:
-        PaintResult(static_cast<Result>(event.number));
+        // Once the match is won, its result stands in the place of the last round's.
+        if (outcome.match && outcome.match->winner >= 0)
+            PaintResult(MatchResultText(outcome.match->winner));
+        else
+            PaintResult(ResultText(static_cast<Result>(event.number)));
         break;
     default:
         break;
@@ -221,9 +258,24 @@ void ScenePainter::PaintBomb(const Event& event)
     m_display.Draw(m_pictures.Bomb(static_cast<BombPicture>(event.number)), x, y, kCellSize, kCellSize, true);
 }
 
-void ScenePainter::PaintResult(Result result)
+void ScenePainter::PaintScore(const MatchView& match)
 {
-    if (!m_display.Text(kResultX, kResultY, ResultText(result), kResultColour)) {
+    const int32_t rows = match.wins > kMarksInRow ? 2 : 1;
+    for (size_t side = 0; side < kScoreHeadingTop.size(); ++side) {
+        const int32_t top = kScoreHeadingTop[side] + (kHeadingHeight - rows * kMarkPitch + (kMarkPitch - kMarkSize)) / 2;
+        for (int32_t mark = 0; mark < match.wins; ++mark) {
+            const int32_t x = kMarksLeft + (mark % kMarksInRow) * kMarkPitch;
+            const int32_t y = top + (mark / kMarksInRow) * kMarkPitch;
+            m_display.Fill(kMarkRim, { x, y, x + kMarkSize, y + kMarkSize });
+            const uint32_t inside = mark < match.score[side] ? kMarkWon : kMarkEmpty;
+            m_display.Fill(inside, { x + 1, y + 1, x + kMarkSize - 1, y + kMarkSize - 1 });
+        }
+    }
+}
+
+void ScenePainter::PaintResult(const char* text)
+{
+    if (!m_display.Text(kResultX, kResultY, text, kResultColour)) {
         Log("GetDC error");
         return;
     }

@@ -290,6 +290,17 @@ bool ReadTiming(Reader& reader, Timing& timing)
     return reader.Signed(timing.milliseconds) && reader.Flag(timing.missing);
 }
 
+bool ReadMatchRules(Reader& reader, MatchRules& match)
+{
+    if (!reader.Signed(match.wins) || !reader.Signed(match.roundSeconds))
+        return false;
+    if (match.wins < 0 || match.wins > MatchRules::kMostWins)
+        return reader.Fail("a match of " + std::to_string(match.wins) + " wins");
+    if (match.roundSeconds < 0)
+        return reader.Fail("a negative round time");
+    return true;
+}
+
 bool ReadRules(Reader& reader, PlayRules& rules)
 {
     Timings& timings = rules.timings;
@@ -465,6 +476,8 @@ std::string EncodeHeader(const Recording& recording)
     }
     PutSigned(bytes, recording.rules.cells.eatableCount);
     PutString(bytes, recording.firstMap);
+    PutSigned(bytes, recording.match.wins);
+    PutSigned(bytes, recording.match.roundSeconds);
     return bytes;
 }
 
@@ -525,11 +538,14 @@ DecodeResult Decode(std::string_view bytes)
     Recording recording;
     if (!reader.U32(recording.version))
         return { std::nullopt, reader.Error() };
-    if (recording.version != Recording::kVersion)
+    if (recording.version < Recording::kOldestVersion || recording.version > Recording::kVersion)
         return { std::nullopt, "a replay of version " + std::to_string(recording.version)
-                                   + ", which this Kabloom cannot read (it reads version "
+                                   + ", which this Kabloom cannot read (it reads versions "
+                                   + std::to_string(Recording::kOldestVersion) + " to "
                                    + std::to_string(Recording::kVersion) + ")" };
     if (!ReadRules(reader, recording.rules) || !reader.String(recording.firstMap, kNameLimit))
+        return { std::nullopt, reader.Error() };
+    if (recording.version >= 2 && !ReadMatchRules(reader, recording.match))
         return { std::nullopt, reader.Error() };
 
     FrameReader frames;
@@ -583,6 +599,7 @@ Recorder::Recorder(const GameState& start, Clock& clock, MapShelf& shelf)
     Recording header;
     header.rules = start.rules;
     header.firstMap = start.nextMap;
+    header.match = start.match.rules;
     m_bytes = EncodeHeader(header);
 }
 
@@ -671,6 +688,7 @@ GameState StartOf(const Recording& recording)
 {
     GameState state(recording.rules);
     state.nextMap = recording.firstMap;
+    state.match.rules = recording.match;
     return state;
 }
 

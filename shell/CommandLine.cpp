@@ -70,6 +70,14 @@ bool ReadOption(CommandLine& commandLine, const std::string& option, const std::
         }
     }
 
+    std::string wins;
+    if (ReadValue("--match", option, next, tookNext, wins)) {
+        if (wins.size() != 1 || wins[0] < '0' || wins[0] > '0' + MatchRules::kMostWins)
+            return Fail(commandLine, "option '--match' needs a number of round wins from 0 to 9");
+        commandLine.match = wins[0] - '0';
+        return true;
+    }
+
     if (option == "--help" || option == "-h") {
         commandLine.action = CommandLine::Help;
     } else if (option == "--version") {
@@ -112,6 +120,8 @@ void CheckTogether(CommandLine& commandLine)
         Fail(commandLine, "options '--record' and '--replay' do not go together");
     else if (!commandLine.replay.empty() && !commandLine.map.empty())
         Fail(commandLine, "option '--map' does not go with '--replay': the recording names its maps");
+    else if (!commandLine.replay.empty() && commandLine.match >= 0)
+        Fail(commandLine, "option '--match' does not go with '--replay': the recording holds its match");
 }
 
 std::string KeyNames(const SeatKeys& seat)
@@ -290,6 +300,8 @@ void ApplyCommandLine(const CommandLine& commandLine, Settings& settings)
     if (commandLine.mute)
         settings.muted = true;
     settings.firstMap = commandLine.map;
+    if (commandLine.match >= 0)
+        settings.match.wins = commandLine.match;
 }
 
 std::string FindMapFile(const std::string& name)
@@ -316,6 +328,9 @@ std::string UsageText()
         "  --fullscreen      start full screen (wins over --window and the settings file)\n"
         "  --map NAME        play the first game on the map NAME of the map folder; F1 picks at random\n"
         "  --mute            start with the sound off\n"
+        "  --match N         play matches: the first side to win N rounds (1 to 9) wins; 0 plays\n"
+        "                    single games. A round has a round time (see the settings file), then\n"
+        "                    sudden death closes the field in\n"
         "  --record FILE     record every game of this run to FILE (created, or emptied)\n"
         "  --replay FILE     play the recording FILE back in the window at its own pace; F3 pauses\n"
         "                    and resumes it, Escape quits\n"

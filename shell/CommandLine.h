@@ -18,6 +18,7 @@ struct CommandLine {
     std::string record;   // --record: the file every game of the run is recorded to
     std::string replay;   // --replay: the recording played instead of a game
     bool verify = false;  // with --replay: replayed without a window, each frame checked
+    int match = -1;       // --match: the round wins of a match, 0 for single games; -1 when not given
 };
 
 // The options after the program's name. The first bad one makes the action Error, and so do options

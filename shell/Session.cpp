@@ -25,12 +25,13 @@ std::string ReasonOf(int error)
     return std::strerror(error);
 }
 
-GameState StartState(const Config& config, std::string firstMap, const Tape& tape)
+GameState StartState(const Config& config, std::string firstMap, const MatchRules& match, const Tape& tape)
 {
     if (tape.replay)
         return StartOf(*tape.replay);
     GameState state(config.play);
     state.nextMap = std::move(firstMap);
+    state.match.rules = match;
     return state;
 }
 
@@ -47,6 +48,7 @@ Outcome StillOf(const Outcome& outcome)
 {
     Outcome still;
     still.shownField = outcome.shownField;
+    still.match = outcome.match;
     for (const Event& event : outcome.events)
         if (event.kind >= EventKind::FieldShown)
             still.events.push_back(event);
@@ -105,7 +107,7 @@ uint32_t Session::TickClock::Read()
 }
 
 Session::Session(platform::Window* window, int32_t width, int32_t height, Config config, std::string firstMap,
-                 Tape tape)
+                 Tape tape, MatchRules match)
     : m_window(window),
       m_width(width),
       m_height(height),
@@ -113,7 +115,7 @@ Session::Session(platform::Window* window, int32_t width, int32_t height, Config
       m_painter(m_config, m_pictures, m_display),
       m_maps(GetAppFolder() + "/map"),
       m_tape(tape),
-      m_state(StartState(m_config, std::move(firstMap), tape))
+      m_state(StartState(m_config, std::move(firstMap), match, tape))
 {
     if (m_tape.record && !m_tape.replay)
         m_recorder.emplace(m_state, m_clock, m_maps);

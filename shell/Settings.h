@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "play/Match.h"
 #include "shell/KeyBindings.h"
 
 // What the player chose in the settings file and on the command line; the defaults are the game as
@@ -12,6 +13,7 @@ struct Settings {
     int volume = 100;       // 0 to 100
     bool muted = false;
     KeyBindings keys;
+    MatchRules match;       // wins 0: single games, as always
 };
 
 // $XDG_CONFIG_HOME/kabloom/settings.toml, else ~/.config/kabloom/settings.toml; empty when neither

@@ -73,7 +73,7 @@ int WinMain(const CommandLine& commandLine, const FrameWatch& watch, const Tape&
     // Without a game there is no loop to end with an exit code.
     int exitCode = kInitFailedExitCode;
     {
-        Session session(window, kScreenWidth, kScreenHeight, std::move(config), settings.firstMap, tape);
+        Session session(window, kScreenWidth, kScreenHeight, std::move(config), settings.firstMap, tape, settings.match);
         if (session.Init()) {
             Sound_Init(settings.volume, settings.muted);
             exitCode = RunLoop(session, window, settings.keys, watch);

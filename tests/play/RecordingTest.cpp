@@ -129,13 +129,13 @@ TEST(RecordingFile, RefusesDamagedAndForeignFiles)
     std::string flipped = good;
     flipped[3] ^= 0x20;
     std::string future = good;
-    future[15] = 2;  // the version, right after the magic line
+    future[15] = 3;  // the version, right after the magic line
 
     const std::vector<Damage> damages = {
         { "empty", "", "not a Kabloom replay" },
         { "another file", "<?xml version=\"1.0\"?>\n<Config/>\n", "not a Kabloom replay" },
         { "magic flipped", flipped, "not a Kabloom replay" },
-        { "future version", future, "version 2" },
+        { "future version", future, "version 3" },
         { "trailing byte", good + '\0', "bytes after the end" },
         { "no end mark", header, "cut short (in frame 0)" },
         { "cut in a hash", header + "\x01\x10"s + std::string(7, 'h'), "cut short" },

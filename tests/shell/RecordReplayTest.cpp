@@ -168,7 +168,7 @@ TEST_F(RecordReplayTest, VerifyTellsEveryFrameAsRecordedOrTheFirstThatIsNotOrADa
     moreReadings.frames[50].readings.push_back(moreReadings.frames[50].now);
     // The version follows the magic line, one byte while it is small.
     std::string otherVersion = good;
-    otherVersion[std::string_view("KABLOOM REPLAY\n").size()] = 2;
+    otherVersion[std::string_view("KABLOOM REPLAY\n").size()] = 3;
 
     struct Case {
         const char* name;
@@ -184,7 +184,7 @@ TEST_F(RecordReplayTest, VerifyTellsEveryFrameAsRecordedOrTheFirstThatIsNotOrADa
         { "without its end", good.substr(0, good.size() - 1), 2, "damaged replay: cut short (in frame " + count + ")" },
         { "foreign", "\x89PNG\r\n\x1a\n" + std::string(100, '\0'), 2, "not a Kabloom replay" },
         { "empty", "", 2, "not a Kabloom replay" },
-        { "another version", otherVersion, 2, "a replay of version 2, which this Kabloom cannot read (it reads version 1)" },
+        { "another version", otherVersion, 2, "a replay of version 3, which this Kabloom cannot read (it reads versions 1 to 2)" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
