@@ -88,7 +88,7 @@ TEST_F(MatchGame, SuddenDeathClosesTheSpiralFourSquaresASecondOnceTheRoundTimeHa
     Green().square = SpiralSquare(192);
 
     bool pausedOnce = false;
-    while (state.status != Status::Over) {
+    for (int frame = 0; frame < 20000 && state.status != Status::Over; ++frame) {
         if (!pausedOnce && state.match.closedSquares >= 60) {
             pausedOnce = true;
             PassKeyGate();
@@ -102,6 +102,7 @@ TEST_F(MatchGame, SuddenDeathClosesTheSpiralFourSquaresASecondOnceTheRoundTimeHa
             PassKeyGate();
             Frame(FunctionKey(&Intents::pause));
             ASSERT_EQ(state.status, Status::Playing);
+            EXPECT_EQ(state.match.playedMillis, played) << "the pause counts once the round goes on";
         }
         Frame();
         const uint32_t played = state.match.playedMillis;
@@ -163,7 +164,7 @@ TEST_F(MatchGame, RoundsFollowByThemselvesUntilASideHasWonThenF2StartsANewMatch)
     const uint32_t resultAt = lastFrameStart;
 
     std::vector<std::string> lines;
-    while (state.status == Status::Over) {
+    for (int frame = 0; frame < 1000 && state.status == Status::Over; ++frame) {
         for (const std::string& line : Lines(Frame()))
             lines.push_back(line);
     }
