@@ -26,6 +26,7 @@ void ExpectDefaults(const Settings& settings)
     EXPECT_EQ(settings.keys.twoPlayersRed, defaults.keys.twoPlayersRed);
     EXPECT_EQ(settings.keys.twoPlayersGreen, defaults.keys.twoPlayersGreen);
     EXPECT_EQ(settings.keys.computerRed, defaults.keys.computerRed);
+    EXPECT_EQ(settings.match, defaults.match);
 }
 
 // The settings file of a test lives in its own folder, named by XDG_CONFIG_HOME while the test runs.
@@ -50,6 +51,7 @@ protected:
         settings.windowed = true;
         settings.volume = 3;
         settings.muted = true;
+        settings.match = MatchRules{ .wins = 4, .roundSeconds = 9 };
         for (PlayerKeys* keys : { &settings.keys.twoPlayersRed, &settings.keys.twoPlayersGreen, &settings.keys.computerRed })
             keys->fill(KeyFromName("Z"));
         LoadSettings(SettingsPath(), settings);
@@ -128,8 +130,10 @@ TEST_F(SettingsTest, OwnValuesAreRead)
         "[sound]\nvolume = 0\nmuted = true\n"
         "[keys.two_players.red]\nbomb = \"left ctrl\"\n"
         "[keys.two_players.green]\nup = \"W\"\nleft = \"A\"\n"
-        "[keys.against_computer.red]\nbomb = \"Return\"\nright = \"Keypad 6\"\n");
+        "[keys.against_computer.red]\nbomb = \"Return\"\nright = \"Keypad 6\"\n"
+        "[match]\nwins = 9\nround_seconds = 0\n");
     EXPECT_TRUE(settings.windowed);
+    EXPECT_EQ(settings.match, (MatchRules{ .wins = 9, .roundSeconds = 0 }));
     EXPECT_EQ(settings.volume, 0);
     EXPECT_TRUE(settings.muted);
     const Settings defaults;
@@ -174,6 +178,13 @@ TEST_F(SettingsTest, BadOrUnknownEntryLogsOneLineAndKeepsTheDefault)
         { "[keys.two_players.red]\njump = \"A\"\n", "Settings: unknown entry keys.two_players.red.jump, ignored" },
         { "[keys.three_players]\n", "Settings: unknown entry keys.three_players, ignored" },
         { "colour = \"red\"\n", "Settings: unknown entry colour, ignored" },
+        { "[match]\nwins = 10\n", "Settings: match.wins = 10 is not a whole number from 0 to 9, using 0" },
+        { "[match]\nwins = -1\n", "Settings: match.wins = -1 is not a whole number from 0 to 9, using 0" },
+        { "[match]\nround_seconds = 1.5\n",
+          "Settings: match.round_seconds = 1.5 is not a whole number from 0 to 3600, using 120" },
+        { "[match]\nround_seconds = 3601\n",
+          "Settings: match.round_seconds = 3601 is not a whole number from 0 to 3600, using 120" },
+        { "[match]\nrounds = 3\n", "Settings: unknown entry match.rounds, ignored" },
         { "window = 3\n", "Settings: window = 3 is not a table, using the defaults of window" },
         { "[keys]\ntwo_players = [1, 2]\n", "Settings: keys.two_players = an array is not a table, using the defaults of keys.two_players" },
         { "[window]\nwindowed = \"\xE7\xAA\x97\"\n", "Settings: window.windowed = \"???\" is not true or false, using false" },
