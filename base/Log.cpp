@@ -1,6 +1,8 @@
 #include "base/Log.h"
 
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 #include "platform/Files.h"
 
@@ -18,10 +20,41 @@ bool HasAppFolder()
     return !platform::GetProgramPath().empty();
 }
 
+std::string StateFolder(const char* xdgStateHome, const char* home)
+{
+    if (xdgStateHome != nullptr && xdgStateHome[0] == '/')
+        return std::string(xdgStateHome) + "/kabloom";
+    if (home != nullptr && home[0] == '/')
+        return std::string(home) + "/.local/state/kabloom";
+    return {};
+}
+
+std::string GetWriteFolder()
+{
+    const std::string own = GetAppFolder();
+    if (!platform::IsReadOnlyFolder(own))
+        return own;
+    return StateFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+}
+
+std::optional<std::string> MakeWriteFolder()
+{
+    const std::string folder = GetWriteFolder();
+    if (folder == GetAppFolder())
+        return folder;
+    std::error_code error;
+    if (folder.empty() || (!std::filesystem::create_directories(folder, error) && error))
+        return std::nullopt;
+    return folder;
+}
+
 void WriteLog(const std::string& message)
 {
     try {
-        const std::string path = GetAppFolder() + "/gamelog.txt";
+        const std::optional<std::string> folder = MakeWriteFolder();
+        if (!folder)
+            return;
+        const std::string path = *folder + "/gamelog.txt";
         const std::time_t now = std::time(nullptr);
         std::tm local {};
         localtime_r(&now, &local);

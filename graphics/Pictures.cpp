@@ -1,6 +1,7 @@
 #include "graphics/Pictures.h"
 
 #include "base/Log.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -83,9 +84,19 @@ void Pictures::LoadBombs(const Config& config)
         m_bombs[picture] = LoadSprite(config, config.bombs[picture], kSpriteWidth, kSpriteHeight);
 }
 
-bool Pictures::LoadPanel(const Config& config)
+bool Pictures::LoadPanel(const Config& config, const std::string& language)
 {
-    m_panel = LoadSprite(config, config.panel, kPanelWidth, kPanelHeight);
+    m_panel.reset();
+    if (language != kWrittenLanguage && config.hasDocument && config.panel.Found()) {
+        PictureName own = config.panel;
+        own.file = language + "/" + own.file;
+        if (platform::IsRegularFile(GetAppFolder() + "/Image/" + own.file))
+            m_panel = LoadSprite(config, own, kPanelWidth, kPanelHeight);
+        if (!m_panel)
+            WriteLog("Panel: no picture Image/" + own.file + ", drawing Image/" + config.panel.file);
+    }
+    if (!m_panel)
+        m_panel = LoadSprite(config, config.panel, kPanelWidth, kPanelHeight);
     if (!m_panel) {
         WriteLog("ControlPanel Surface Init error");
         return false;

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "config/Config.h"
 #include "graphics/Bitmap.h"
+#include "graphics/Texts.h"
 #include "platform/Picture.h"
 #include "play/Events.h"
 
@@ -25,7 +27,8 @@ public:
     bool LoadCells(const Config& config);
     void LoadCharacters(const Config& config);
     void LoadBombs(const Config& config);
-    bool LoadPanel(const Config& config);
+    // The panel of the language when one is drawn for it (Image/LANGUAGE/), else the panel as written.
+    bool LoadPanel(const Config& config, const std::string& language = kWrittenLanguage);
     void Free();
 
     const std::vector<Cell>& Cells() const { return m_cells; }

@@ -54,19 +54,19 @@ int FirstPictureOf(Facing facing)
     return 2;
 }
 
-const char* MatchResultText(int32_t winner)
+std::string_view MatchResultText(int32_t winner)
 {
     return winner == 0 ? kRedWinsMatchText : kBlueWinsMatchText;
 }
 
 // "剩余时间：1:58"
-std::string TimeLeftText(int32_t seconds)
+std::string TimeLeftText(std::string_view label, int32_t seconds)
 {
     const std::string tens = seconds % 60 < 10 ? "0" : "";
-    return kTimeLeftLabel + std::to_string(seconds / 60) + ":" + tens + std::to_string(seconds % 60);
+    return std::string(label) + std::to_string(seconds / 60) + ":" + tens + std::to_string(seconds % 60);
 }
 
-const char* ResultText(Result result)
+std::string_view ResultText(Result result)
 {
     switch (result) {
     case Result::RedWins:
@@ -107,7 +107,8 @@ void ScenePainter::BeginFrame(const Outcome& outcome)
 
 bool ScenePainter::FinishFrame(uint32_t milliseconds, const Outcome& outcome)
 {
-    m_next.status = kStatusLabel + std::to_string(milliseconds) + kMillisecondsUnit;
+    m_next.status = m_texts(kStatusLabel);
+    m_next.status.append(std::to_string(milliseconds)).append(m_texts(kMillisecondsUnit));
     if (m_next == m_inFront && !m_display.IsStale()) {
         m_display.Unclip();
         return false;
@@ -129,7 +130,7 @@ bool ScenePainter::FinishFrame(uint32_t milliseconds, const Outcome& outcome)
     if (m_display.Text(kStatusX, m_display.Height() - kStatusRise, m_next.status, kStatusColour))
         LogTextProblem();
     if (m_next.secondsLeft >= 0 &&
-        m_display.Text(kTimeLeftX, m_display.Height() - kStatusRise, TimeLeftText(m_next.secondsLeft), kStatusColour))
+        m_display.Text(kTimeLeftX, m_display.Height() - kStatusRise, TimeLeftText(m_texts(kTimeLeftLabel), m_next.secondsLeft), kStatusColour))
         LogTextProblem();
     m_display.Unclip();
     return true;
@@ -273,9 +274,9 @@ void ScenePainter::PaintScore(const MatchView& match)
     }
 }
 
-void ScenePainter::PaintResult(const char* text)
+void ScenePainter::PaintResult(std::string_view text)
 {
-    if (!m_display.Text(kResultX, kResultY, text, kResultColour)) {
+    if (!m_display.Text(kResultX, kResultY, std::string(m_texts(text)), kResultColour)) {
         Log("GetDC error");
         return;
     }

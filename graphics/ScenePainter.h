@@ -7,6 +7,7 @@
 #include "graphics/Display.h"
 #include "graphics/FrameScene.h"
 #include "graphics/Pictures.h"
+#include "graphics/Texts.h"
 #include "play/Events.h"
 
 // Draws a frame of the game onto the back buffer from what the step says it shows, in the order it
@@ -16,8 +17,9 @@
 // is not drawn at all; every line a frame writes to the log is written all the same.
 class ScenePainter {
 public:
-    ScenePainter(const Config& config, const Pictures& pictures, Display& display)
-        : m_config(config), m_pictures(pictures), m_display(display)
+    ScenePainter(const Config& config, const Pictures& pictures, Display& display,
+                 const Texts& texts = Texts::AsWritten())
+        : m_config(config), m_pictures(pictures), m_display(display), m_texts(texts)
     {
     }
 
@@ -43,7 +45,7 @@ private:
     void PaintCharacter(const Event& event);
     void PaintBomb(const Event& event);
     void PaintScore(const MatchView& match);
-    void PaintResult(const char* text);
+    void PaintResult(std::string_view text);
     void Log(const std::string& line) const;
     const std::vector<platform::Rect>& PictureSizes() const;
     ScreenTiles TilesToDraw(const FrameScene& scene) const;
@@ -52,6 +54,7 @@ private:
     const Config& m_config;
     const Pictures& m_pictures;
     Display& m_display;
+    const Texts& m_texts;
     FrameScene m_inBack;   // what the back buffer holds
     FrameScene m_inFront;  // what the screen shows
     FrameScene m_next;

@@ -1,6 +1,16 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
 // The texts the game draws, as GBK bytes.
+
+// The language the texts are written in, whose catalogue holds them as they are.
+inline constexpr char kWrittenLanguage[] = "zh";
 
 // 红色宝贝赢，蓝色宝贝输 (red wins, blue loses)
 inline constexpr char kRedWinsText[] =
@@ -25,3 +35,28 @@ inline constexpr char kStatusLabel[] =
     "\xD3\xCE\xCF\xB7\xD6\xF7\xD1\xAD\xBB\xB7\xBB\xA8\xB7\xD1\xCA\xB1\xBC\xE4\xA3\xBA";
 // "毫秒" (milliseconds)
 inline constexpr char kMillisecondsUnit[] = "\xBA\xC1\xC3\xEB";
+
+// The drawn texts of one language, from its compiled gettext catalogue, looked up by msgid: the text
+// as written above (or, for a text of its own, as the code writes it). A text the catalogue does not
+// hold is drawn as written. Loaded once and handed to whoever draws.
+class Texts {
+public:
+    // The texts as written.
+    Texts() = default;
+    // The catalogue at the path (a GNU .mo file of GBK text); the texts as written, with `problem`
+    // saying why, when it cannot be read or is damaged.
+    static Texts Load(const std::string& path, std::string& problem);
+    // The catalogue of the language in the game folder.
+    static std::string CataloguePath(const std::string& folder, const std::string& language);
+    // The texts as written, for a painter that was given no catalogue.
+    static const Texts& AsWritten();
+
+    // The translation of the msgid, or the msgid itself.
+    std::string_view operator()(std::string_view msgid) const;
+    // The translation, or nothing when the catalogue does not hold the msgid.
+    std::optional<std::string_view> Find(std::string_view msgid) const;
+    size_t Count() const { return m_translations.size(); }
+
+private:
+    std::map<std::string, std::string, std::less<>> m_translations;
+};

@@ -67,6 +67,13 @@ void ReplaceFileContents(const std::string& path, const std::string& bytes)
     close(fd);
 }
 
+bool IsReadOnlyFolder(const std::string& folder)
+{
+    if (folder.empty() || access(folder.c_str(), W_OK) == 0)
+        return false;
+    return errno == EACCES || errno == EROFS || errno == EPERM;
+}
+
 EntryKind GetEntryKind(const std::string& path)
 {
     struct stat info {};

@@ -21,6 +21,10 @@ void AppendToFile(const std::string& path, const std::string& bytes);
 // nothing ever waits. Failures are silent.
 void ReplaceFileContents(const std::string& path, const std::string& bytes);
 
+// Whether the folder is there but may not be written to (its permissions, or a read-only file
+// system); a missing folder is not.
+bool IsReadOnlyFolder(const std::string& folder);
+
 enum class EntryKind { Missing, File, Directory };
 EntryKind GetEntryKind(const std::string& path);
 

@@ -315,11 +315,29 @@ std::string FindMapFile(const std::string& name)
     return {};
 }
 
+UsageFiles FilesOfThisRun()
+{
+    UsageFiles files;
+    files.game = GetAppFolder();
+    files.settings = SettingsPath();
+    files.settings.append(files.settings.empty() ? "no settings file: neither XDG_CONFIG_HOME nor HOME is set"
+                                                 : " (when it exists)");
+    const std::string writeFolder = GetWriteFolder();
+    if (writeFolder.empty() && !files.game.empty())
+        files.writes = "nothing: the game's folder may not be written, and neither XDG_STATE_HOME nor HOME is set";
+    else
+        files.writes = writeFolder + "/gamelog.txt, " + writeFolder + "/result.dat";
+    return files;
+}
+
 std::string UsageText()
 {
-    const std::string folder = GetAppFolder();
-    std::string settings = SettingsPath();
-    settings.append(settings.empty() ? "no settings file: neither XDG_CONFIG_HOME nor HOME is set" : " (when it exists)");
+    return UsageText(FilesOfThisRun());
+}
+
+std::string UsageText(const UsageFiles& files)
+{
+    const std::string& folder = files.game;
     std::string text =
         "Usage: kabloom [OPTION]...\n"
         "A two-player bomb-laying maze game.\n"
@@ -356,8 +374,8 @@ std::string UsageText()
         "\n"
         "Files:\n"
         "  reads  " + folder + "/Config.xml, " + folder + "/map/, " + folder + "/Image/\n"
-        "         " + settings + "\n"
-        "  writes " + folder + "/gamelog.txt, " + folder + "/result.dat\n";
+        "         " + files.settings + "\n"
+        "  writes " + files.writes + "\n";
     return text;
 }
 

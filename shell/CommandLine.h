@@ -32,6 +32,16 @@ void ApplyCommandLine(const CommandLine& commandLine, Settings& settings);
 // The name of the map file in map/ that NAME stands for (NAME itself, or NAME.map), or empty.
 std::string FindMapFile(const std::string& name);
 
+// The folders `--help` names: the game's own, the settings file (or why there is none) and the files
+// the game writes.
+struct UsageFiles {
+    std::string game;
+    std::string settings;
+    std::string writes;
+};
+// Those of this run: the game's folder, the settings file and the write folder it finds now.
+UsageFiles FilesOfThisRun();
+std::string UsageText(const UsageFiles& files);
 std::string UsageText();
 
 // The program as the command line asks for it: help, version and the settings file are answered on

@@ -112,7 +112,7 @@ Session::Session(platform::Window* window, int32_t width, int32_t height, Config
       m_width(width),
       m_height(height),
       m_config(std::move(config)),
-      m_painter(m_config, m_pictures, m_display),
+      m_painter(m_config, m_pictures, m_display, m_texts),
       m_maps(GetAppFolder() + "/map"),
       m_tape(tape),
       m_state(StartState(m_config, std::move(firstMap), match, tape))
@@ -140,7 +140,7 @@ bool Session::Init()
     }
     m_pictures.LoadCharacters(m_config);
     m_pictures.LoadBombs(m_config);
-    if (!m_pictures.LoadPanel(m_config)) {
+    if (!m_pictures.LoadPanel(m_config, m_language)) {
         WriteLog("ControlPanelSurface Init error");
         return false;
     }
@@ -290,8 +290,10 @@ bool Session::Draw(const Outcome& outcome, uint32_t now, bool& changed)
     if (outcome.composed)
         m_painter.BeginFrame(outcome);
     Tell(outcome);
-    if (outcome.chaserMaze)
-        platform::ReplaceFileContents(GetAppFolder() + "/result.dat", *outcome.chaserMaze);
+    if (outcome.chaserMaze) {
+        if (const std::optional<std::string> folder = MakeWriteFolder())
+            platform::ReplaceFileContents(*folder + "/result.dat", *outcome.chaserMaze);
+    }
     if (!outcome.composed)
         return false;
     changed = m_painter.FinishFrame(platform::GetTickCount() - now, outcome);

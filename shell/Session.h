@@ -13,6 +13,7 @@
 #include "graphics/Display.h"
 #include "graphics/Pictures.h"
 #include "graphics/ScenePainter.h"
+#include "graphics/Texts.h"
 #include "map/MapFolder.h"
 #include "play/GameState.h"
 #include "play/Recording.h"
@@ -58,6 +59,13 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    // Before Init: the language of the panel and the texts that are drawn (the texts as written and
+    // their panel unless told).
+    void UseLanguage(std::string language, Texts texts)
+    {
+        m_language = std::move(language);
+        m_texts = std::move(texts);
+    }
     // Sets up the display, loads the pictures and starts the first game; on failure writes what failed.
     bool Init();
     // One frame: true when it was drawn, shown and paced; false on every early end.
@@ -100,6 +108,8 @@ private:
     Config m_config;
     Display m_display;
     Pictures m_pictures;
+    std::string m_language = kWrittenLanguage;
+    Texts m_texts;
     ScenePainter m_painter;
     MapFolder m_maps;
     TickClock m_clock;

@@ -254,9 +254,38 @@ void ReadNumber(const toml::table& table, const std::string& prefix, const char*
                     std::to_string(value));
 }
 
+// A language is named by two or three small letters, and a country after them as in "pt_BR": a name
+// that can only be a folder of locale/.
+bool IsLanguageName(std::string_view name)
+{
+    const size_t letters = name.find('_');
+    const std::string_view language = name.substr(0, letters);
+    const std::string_view country = letters == std::string_view::npos ? "AA" : name.substr(letters + 1);
+    auto allOf = [](std::string_view text, char first, char last) {
+        for (const char c : text)
+            if (c < first || c > last)
+                return false;
+        return true;
+    };
+    return language.size() >= 2 && language.size() <= 3 && allOf(language, 'a', 'z') && country.size() == 2 &&
+           allOf(country, 'A', 'Z');
+}
+
+void ReadLanguage(const toml::table& table, std::string& language)
+{
+    const toml::node* node = table.get("language");
+    if (node == nullptr)
+        return;
+    const std::optional<std::string> read = node->value_exact<std::string>();
+    if (read && IsLanguageName(*read))
+        language = *read;
+    else
+        LogBadEntry("display.language", *node, "is not a language name", '"' + language + '"');
+}
+
 void ReadSettings(const toml::table& file, Settings& settings)
 {
-    LogUnknownEntries(file, "", { "window", "sound", "keys", "match" });
+    LogUnknownEntries(file, "", { "window", "sound", "keys", "display", "match" });
     if (const toml::table* window = TableAt(file, "window", "window")) {
         LogUnknownEntries(*window, "window.", { "windowed" });
         ReadBool(*window, "window.", "windowed", settings.windowed);
@@ -268,6 +297,10 @@ void ReadSettings(const toml::table& file, Settings& settings)
     }
     if (const toml::table* keys = TableAt(file, "keys", "keys"))
         ReadKeys(*keys, settings.keys);
+    if (const toml::table* display = TableAt(file, "display", "display")) {
+        LogUnknownEntries(*display, "display.", { "language" });
+        ReadLanguage(*display, settings.language);
+    }
     if (const toml::table* match = TableAt(file, "match", "match")) {
         LogUnknownEntries(*match, "match.", { "wins", "round_seconds" });
         ReadNumber(*match, "match.", "wins", 0, MatchRules::kMostWins, settings.match.wins);
@@ -338,6 +371,10 @@ std::string DefaultSettingsText()
         "# 0 is silent, 100 is full\n"
         "volume = " + std::to_string(defaults.volume) + "\n"
         "muted = false\n"
+        "\n"
+        "[display]\n"
+        "# the language of the texts on the screen: \"zh\" (the texts as written) or \"en\"\n"
+        "language = \"zh\"\n"
         "\n"
         "# The keys of each player, named as SDL names them: \"Up\", \"Space\", \"Left Ctrl\", \"Right Ctrl\",\n"
         "# \"Left Alt\", \"Return\", \"Tab\", \"A\" to \"Z\", \"0\" to \"9\", \"Keypad 0\", \"Keypad Enter\" ...\n"

@@ -14,6 +14,9 @@ struct Settings {
     bool muted = false;
     KeyBindings keys;
     MatchRules match;       // wins 0: single games, as always
+    // The language of the drawn texts, as its catalogue in locale/ is named: "zh" is the texts as
+    // written, "en" English.
+    std::string language = "zh";
 };
 
 // $XDG_CONFIG_HOME/kabloom/settings.toml, else ~/.config/kabloom/settings.toml; empty when neither

@@ -1,6 +1,9 @@
 #include "shell/WinMain.h"
 
+#include <cerrno>
+
 #include "config/Config.h"
+#include "platform/Files.h"
 #include "platform/Keyboard.h"
 #include "shell/CommandLine.h"
 #include "shell/Input.h"
@@ -47,6 +50,20 @@ int RunLoop(Session& session, platform::Window* window, const KeyBindings& keys,
     return 0;
 }
 
+// The catalogue of the language. One that cannot be read leaves the texts as written, and says so;
+// but a game folder without the Chinese catalogue draws what that catalogue holds all the same, so its
+// absence is not written.
+Texts LoadTexts(const std::string& language)
+{
+    const std::string path = Texts::CataloguePath(GetAppFolder(), language);
+    std::string problem;
+    Texts texts = Texts::Load(path, problem);
+    const bool asWrittenAnyway = language == kWrittenLanguage && platform::LookUpError(path) == ENOENT;
+    if (!problem.empty() && !asWrittenAnyway)
+        WriteLog("Texts: " + path + " " + problem + ", drawing the texts as written");
+    return texts;
+}
+
 }  // namespace
 
 int WinMain()
@@ -74,6 +91,7 @@ int WinMain(const CommandLine& commandLine, const FrameWatch& watch, const Tape&
     int exitCode = kInitFailedExitCode;
     {
         Session session(window, kScreenWidth, kScreenHeight, std::move(config), settings.firstMap, tape, settings.match);
+        session.UseLanguage(settings.language, LoadTexts(settings.language));
         if (session.Init()) {
             Sound_Init(settings.volume, settings.muted);
             exitCode = RunLoop(session, window, settings.keys, watch);

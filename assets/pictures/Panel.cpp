@@ -72,9 +72,45 @@ void DrawKeyCross(Canvas& canvas, TextPainter& text, const std::string& up, cons
     DrawKey(canvas, text, right, centreX + 14, top + 24);
 }
 
-}  // namespace
+// The words of the panel in one language.
+struct PanelWords {
+    const char* file;
+    const char* subtitle;
+    const char* game;
+    const char* newMap;
+    const char* start;
+    const char* pause;
+    const char* players;
+    const char* quit;
+    const char* red;
+    const char* green;
+    const char* bomb;
+    const char* rightCtrl;
+    const char* space;
+    const char* twoPlayers;
+    const char* onePlayer;
+    const char* items;
+    const char* moreBombs;
+    const char* moreBombsNote;
+    const char* morePower;
+    const char* morePowerNote;
+};
 
-void AddPanelPicture(std::vector<NamedPicture>& pictures, TextPainter& text)
+const PanelWords kChinese { "panel.bmp", "炸 弹 对 决", "游戏", "新地图", "开始", "暂停 / 继续", "单人 / 双人", "退出", "红方",
+                            "绿方", "放炸弹", "右Ctrl", "空格", "双人", "单人", "道具", "炸弹 +1", "多放一颗", "火力 +1",
+                            "炸得更远" };
+const PanelWords kEnglish { "en/panel.bmp", "BOMB  DUEL", "Game", "New map", "Start", "Pause / go on", "1 / 2 players",
+                            "Quit", "Red", "Green", "Bomb", "R Ctrl", "Space", "2 pl.", "1 pl.", "Items", "Bombs +1", "",
+                            "Reach +1", "" };
+
+// A note after an item's name, where the language has room for one.
+void DrawNote(Canvas& canvas, TextPainter& text, const std::string& note, int x, int y)
+{
+    if (!note.empty())
+        text.Draw(canvas, note, x, y, 12, kSoftInk);
+}
+
+void DrawPanel(std::vector<NamedPicture>& pictures, TextPainter& text, const PanelWords& words)
 {
     Canvas canvas(kWidth, kHeight);
     DrawBackdrop(canvas);
@@ -82,37 +118,45 @@ void AddPanelPicture(std::vector<NamedPicture>& pictures, TextPainter& text)
     // title
     DrawBomb(canvas, 80, 34, 15, false);
     DrawCentred(canvas, text, "KABLOOM", 56, 24, kGold, true);
-    DrawCentred(canvas, text, "炸 弹 对 决", 86, 14, kInk, false);
+    DrawCentred(canvas, text, words.subtitle, 86, 14, kInk, false);
 
-    int y = DrawSection(canvas, text, "游戏", 108, 258, Rgb(96, 104, 170));
-    DrawKeyLine(canvas, text, "F1", "新地图", y);
-    DrawKeyLine(canvas, text, "F2", "开始", y + 24);
-    DrawKeyLine(canvas, text, "F3", "暂停 / 继续", y + 48);
-    DrawKeyLine(canvas, text, "F4", "单人 / 双人", y + 72);
-    DrawKeyLine(canvas, text, "Esc", "退出", y + 96);
+    int y = DrawSection(canvas, text, words.game, 108, 258, Rgb(96, 104, 170));
+    DrawKeyLine(canvas, text, "F1", words.newMap, y);
+    DrawKeyLine(canvas, text, "F2", words.start, y + 24);
+    DrawKeyLine(canvas, text, "F3", words.pause, y + 48);
+    DrawKeyLine(canvas, text, "F4", words.players, y + 72);
+    DrawKeyLine(canvas, text, "Esc", words.quit, y + 96);
 
-    y = DrawSection(canvas, text, "红方", 264, 390, Rgb(200, 48, 48));
+    y = DrawSection(canvas, text, words.red, 264, 390, Rgb(200, 48, 48));
     DrawCharacterHead(canvas, true, 32, static_cast<float>(y + 24), 1.0f);
     DrawKeyCross(canvas, text, "↑", "←", "↓", "→", 106, y);
-    text.Draw(canvas, "放炸弹", 18, y + 50, 13, kInk);
-    int right = DrawKey(canvas, text, "右Ctrl", 66, y + 48);
-    text.Draw(canvas, "双人", right + 5, y + 50, 12, kSoftInk);
-    right = DrawKey(canvas, text, "空格", 66, y + 72);
-    text.Draw(canvas, "单人", right + 5, y + 74, 12, kSoftInk);
+    text.Draw(canvas, words.bomb, 18, y + 50, 13, kInk);
+    int right = DrawKey(canvas, text, words.rightCtrl, 66, y + 48);
+    text.Draw(canvas, words.twoPlayers, right + 5, y + 50, 12, kSoftInk);
+    right = DrawKey(canvas, text, words.space, 66, y + 72);
+    text.Draw(canvas, words.onePlayer, right + 5, y + 74, 12, kSoftInk);
 
-    y = DrawSection(canvas, text, "绿方", 396, 500, Rgb(40, 150, 66));
+    y = DrawSection(canvas, text, words.green, 396, 500, Rgb(40, 150, 66));
     DrawCharacterHead(canvas, false, 32, static_cast<float>(y + 28), 1.0f);
     DrawKeyCross(canvas, text, "E", "S", "D", "F", 106, y);
-    text.Draw(canvas, "放炸弹", 18, y + 50, 13, kInk);
-    DrawKey(canvas, text, "空格", 66, y + 48);
+    text.Draw(canvas, words.bomb, 18, y + 50, 13, kInk);
+    DrawKey(canvas, text, words.space, 66, y + 48);
 
-    y = DrawSection(canvas, text, "道具", 506, 592, Rgb(190, 130, 40));
+    y = DrawSection(canvas, text, words.items, 506, 592, Rgb(190, 130, 40));
     DrawMoreBombIcon(canvas, 14, static_cast<float>(y - 3), 28);
-    right = 48 + text.Draw(canvas, "炸弹 +1", 48, y + 2, 13, kInk);
-    text.Draw(canvas, "多放一颗", right + 6, y + 3, 12, kSoftInk);
+    right = 48 + text.Draw(canvas, words.moreBombs, 48, y + 2, 13, kInk);
+    DrawNote(canvas, text, words.moreBombsNote, right + 6, y + 3);
     DrawPowerIcon(canvas, 14, static_cast<float>(y + 25), 28);
-    right = 48 + text.Draw(canvas, "火力 +1", 48, y + 30, 13, kInk);
-    text.Draw(canvas, "炸得更远", right + 6, y + 31, 12, kSoftInk);
+    right = 48 + text.Draw(canvas, words.morePower, 48, y + 30, 13, kInk);
+    DrawNote(canvas, text, words.morePowerNote, right + 6, y + 31);
 
-    pictures.push_back({ "panel.bmp", std::move(canvas) });
+    pictures.push_back({ words.file, std::move(canvas) });
+}
+
+}  // namespace
+
+void AddPanelPictures(std::vector<NamedPicture>& pictures, TextPainter& text)
+{
+    DrawPanel(pictures, text, kChinese);
+    DrawPanel(pictures, text, kEnglish);
 }

@@ -10,7 +10,7 @@
 // the ground must show through is left uncovered.
 
 struct NamedPicture {
-    std::string name;  // file name in Image/
+    std::string name;  // file name in Image/, or in a folder of it
     Canvas canvas;
 };
 
@@ -20,8 +20,9 @@ void AddGroundPictures(std::vector<NamedPicture>& pictures);
 void AddFirePictures(std::vector<NamedPicture>& pictures);
 // Red and green, four facings with two walking frames each, 40 by 80, standing on the lower 40 rows.
 void AddCharacterPictures(std::vector<NamedPicture>& pictures);
-// The 160 by 600 panel beside the maze with the title and the keys.
-void AddPanelPicture(std::vector<NamedPicture>& pictures, TextPainter& text);
+// The 160 by 600 panel beside the maze with the title and the keys: in Chinese, and in English as
+// en/panel.bmp (each language's own pictures lie in a folder named after it).
+void AddPanelPictures(std::vector<NamedPicture>& pictures, TextPainter& text);
 
 // Pieces the panel and the desktop icon share with the game pictures.
 void DrawBomb(Canvas& canvas, float cx, float cy, float radius, bool hot);

@@ -127,3 +127,44 @@ TEST(AppFolder, RealProgramPathGivesTheFolderOfThisProgram)
     EXPECT_NE(folder.back(), '/');
     EXPECT_EQ(platform::GetEntryKind(folder + "/test_base"), platform::EntryKind::File);
 }
+
+TEST(WriteFolder, StateFolderFollowsXdgStateHomeThenHome)
+{
+    const struct {
+        const char* xdgStateHome;
+        const char* home;
+        const char* folder;
+    } cases[] = {
+        { "/s", "/h", "/s/kabloom" },
+        { nullptr, "/h", "/h/.local/state/kabloom" },
+        { "", "/h", "/h/.local/state/kabloom" },
+        // a relative folder means nothing to a program started from anywhere
+        { "state", "/h", "/h/.local/state/kabloom" },
+        { nullptr, "h", "" },
+        { nullptr, nullptr, "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StateFolder(c.xdgStateHome, c.home), c.folder)
+            << (c.xdgStateHome ? c.xdgStateHome : "(unset)") << " " << (c.home ? c.home : "(unset)");
+}
+
+// A game folder it may write to keeps the log and result.dat, whatever the state folder is; so does
+// a missing one (and writing there fails, as it always did). That the user's folder takes them when
+// the game's may not be written is played by the end-to-end test read_only_folder.
+TEST(WriteFolder, IsTheGameFolderWhenItMayBeWrittenOrIsMissing)
+{
+    TempAppFolder folder;
+    const std::string state = folder.PathOf("state");
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    EXPECT_EQ(GetWriteFolder(), folder.Path());
+    EXPECT_EQ(MakeWriteFolder(), folder.Path());
+    WriteLog("Game begin");
+    EXPECT_EQ(folder.LogMessages().size(), 1u);
+
+    platform::UseProgramPath(folder.PathOf("missing/kabloom"));
+    EXPECT_EQ(GetWriteFolder(), folder.PathOf("missing"));
+    WriteLog("lost");
+    platform::UseProgramPath(folder.PathOf("kabloom"));
+    EXPECT_FALSE(folder.Exists("state"));
+    unsetenv("XDG_STATE_HOME");
+}

@@ -45,6 +45,7 @@ prepare_folder() {
   cp "$data/Config.xml" "$WORK/"
   cp -r "$data/Image" "$WORK/"
   cp -r "$data/Sound" "$WORK/"
+  cp -r "$data/locale" "$WORK/"
   mkdir "$WORK/map"
   cp "$data/map/classic.map" "$WORK/map/"
 }

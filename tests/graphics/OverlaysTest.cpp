@@ -7,6 +7,7 @@
 
 #include "graphics/Texts.h"
 #include "support/GameFixture.h"
+#include "support/MoFile.h"
 
 namespace {
 
@@ -171,6 +172,27 @@ INSTANTIATE_TEST_SUITE_P(Overlays, ResultTexts,
                                          ResultText{ "BlueWins", true, false, ::Result::BlueWins, &kBlueWins, kBlueWinsText },
                                          ResultText{ "Draw", true, true, ::Result::Draw, &kDraw, kDrawText }),
                          [](const testing::TestParamInfo<ResultText>& param) { return std::string(param.param.name); });
+
+// With a catalogue the result and the status line are its texts, drawn where and as the texts as written
+// are; what it does not translate stays as written.
+TEST_F(Overlays, TheTextsOfTheCatalogueAreDrawnWhereTheTextsAsWrittenAre)
+{
+    folder.Write("texts.mo", testsupport::MakeMoFile({ { kBlueWinsText, "Green wins" }, { kStatusLabel, "Loop: " } }));
+    std::string problem;
+    texts = Texts::Load(folder.PathOf("texts.mo"), problem);
+    ASSERT_EQ(problem, "");
+    StartGame();
+    StartPlaying();
+    Green().square.row = 5;  // nothing else is drawn above the maze
+    Red().hit = true;
+    FrameTaking(7);
+    ASSERT_EQ(State().result, ::Result::BlueWins);
+    const Picture result = Expected(Rgb{ 255, 0, 0 }, 40, 10, "Green wins");
+    ASSERT_GT(FindPixels(result, 0, 40, IsResultRed).count, 10);
+    EXPECT_EQ(DifferingPixels(Shown(), result, 0, 40), 0);
+    const Picture status = Expected(Rgb{ 255, 255, 255 }, 40, 570, "Loop: 7" + kUnit);
+    EXPECT_EQ(DifferingPixels(Shown(), status, 560, 600), 0);
+}
 
 TEST_F(Overlays, TheResultShowsInRedFromTheDecisionUntilANewGame)
 {

@@ -24,7 +24,7 @@ chmod +x "$work/bin/"* "$work/root/build-release/kabloom"
 PATH="$work/bin:$PATH" bash "$work/root/scripts/play" >/dev/null
 [ -f "$work/played.txt" ] || fail "scripts/play did not start the game"
 asked=$(grep -E '(^| )install ' "$work/apt.txt") || fail "scripts/play installed nothing"
-for needed in build-essential cmake ninja-build libsdl2-dev libsdl2-ttf-dev libpugixml-dev fonts-wqy-microhei xfonts-base; do
+for needed in build-essential cmake ninja-build libsdl2-dev libsdl2-ttf-dev libpugixml-dev fonts-wqy-microhei xfonts-base gettext; do
   grep -qw -- "$needed" <<<"$asked" || fail "scripts/play does not install $needed"
 done
 for test_tool in clang libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps; do

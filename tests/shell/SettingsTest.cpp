@@ -26,6 +26,7 @@ void ExpectDefaults(const Settings& settings)
     EXPECT_EQ(settings.keys.twoPlayersRed, defaults.keys.twoPlayersRed);
     EXPECT_EQ(settings.keys.twoPlayersGreen, defaults.keys.twoPlayersGreen);
     EXPECT_EQ(settings.keys.computerRed, defaults.keys.computerRed);
+    EXPECT_EQ(settings.language, defaults.language);
     EXPECT_EQ(settings.match, defaults.match);
 }
 
@@ -51,6 +52,7 @@ protected:
         settings.windowed = true;
         settings.volume = 3;
         settings.muted = true;
+        settings.language = "en";
         settings.match = MatchRules{ .wins = 4, .roundSeconds = 9 };
         for (PlayerKeys* keys : { &settings.keys.twoPlayersRed, &settings.keys.twoPlayersGreen, &settings.keys.computerRed })
             keys->fill(KeyFromName("Z"));
@@ -131,9 +133,13 @@ TEST_F(SettingsTest, OwnValuesAreRead)
         "[keys.two_players.red]\nbomb = \"left ctrl\"\n"
         "[keys.two_players.green]\nup = \"W\"\nleft = \"A\"\n"
         "[keys.against_computer.red]\nbomb = \"Return\"\nright = \"Keypad 6\"\n"
+        "[display]\nlanguage = \"en\"\n"
         "[match]\nwins = 9\nround_seconds = 0\n");
     EXPECT_TRUE(settings.windowed);
+    EXPECT_EQ(settings.language, "en");
     EXPECT_EQ(settings.match, (MatchRules{ .wins = 9, .roundSeconds = 0 }));
+    // a language of its own, with its country: what its catalogue holds is for the game to find
+    EXPECT_EQ(Load("[display]\nlanguage = \"pt_BR\"\n").language, "pt_BR");
     EXPECT_EQ(settings.volume, 0);
     EXPECT_TRUE(settings.muted);
     const Settings defaults;
@@ -178,6 +184,15 @@ TEST_F(SettingsTest, BadOrUnknownEntryLogsOneLineAndKeepsTheDefault)
         { "[keys.two_players.red]\njump = \"A\"\n", "Settings: unknown entry keys.two_players.red.jump, ignored" },
         { "[keys.three_players]\n", "Settings: unknown entry keys.three_players, ignored" },
         { "colour = \"red\"\n", "Settings: unknown entry colour, ignored" },
+        // a language names a folder of locale/, and nothing beside it
+        { "[display]\nlanguage = \"../en\"\n", "Settings: display.language = \"../en\" is not a language name, using \"zh\"" },
+        { "[display]\nlanguage = \"English\"\n", "Settings: display.language = \"English\" is not a language name, using \"zh\"" },
+        { "[display]\nlanguage = \"e\"\n", "Settings: display.language = \"e\" is not a language name, using \"zh\"" },
+        { "[display]\nlanguage = \"en_us\"\n", "Settings: display.language = \"en_us\" is not a language name, using \"zh\"" },
+        { "[display]\nlanguage = \"en_\"\n", "Settings: display.language = \"en_\" is not a language name, using \"zh\"" },
+        { "[display]\nlanguage = \"\"\n", "Settings: display.language = \"\" is not a language name, using \"zh\"" },
+        { "[display]\nlanguage = 1\n", "Settings: display.language = 1 is not a language name, using \"zh\"" },
+        { "[display]\nfont = \"big\"\n", "Settings: unknown entry display.font, ignored" },
         { "[match]\nwins = 10\n", "Settings: match.wins = 10 is not a whole number from 0 to 9, using 0" },
         { "[match]\nwins = -1\n", "Settings: match.wins = -1 is not a whole number from 0 to 9, using 0" },
         { "[match]\nround_seconds = 1.5\n",

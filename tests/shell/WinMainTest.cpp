@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,11 +16,13 @@
 #include "platform/SdlWindow.h"
 #include "platform/Window.h"
 #include "base/Log.h"
+#include "graphics/Texts.h"
 #include "shell/CommandLine.h"
 #include "shell/Session.h"
 #include "shell/WinMain.h"
 #include "support/GameData.h"
 #include "support/HeadlessWindow.h"
+#include "support/MoFile.h"
 #include "support/ProgramFixture.h"
 #include "support/TempAppFolder.h"
 #include "support/VirtualPad.h"
@@ -169,6 +173,75 @@ TEST_F(EntryTest, MMutesAndGivesTheSoundBackOncePerPress)
     // next press gives the sound back
     EXPECT_EQ(muted, (std::vector<bool> { false, true, true, true, true, false, false }));
     EXPECT_EQ(m_folder.LogMessages(), (Lines { "Game begin", "Game: Escape is press", "WindowClose", "Game end\n" }));
+}
+
+// The language comes from the settings file alone, never from the environment; its catalogue and panel
+// are read from the game folder, and one that cannot be read is one line, the game drawing the texts as
+// written. The Chinese catalogue, when simply missing, is no line: the texts as written are Chinese.
+TEST_F(EntryTest, TheSettingsFileChoosesTheLanguageAndACatalogueThatCannotBeReadIsOneLine)
+{
+    const std::string english = testsupport::MakeMoFile({ { kStatusLabel, "Main loop: " }, { kMillisecondsUnit, " ms" } });
+    const std::string zhPath = "locale/zh/LC_MESSAGES/kabloom.mo";
+    const std::string enPath = "locale/en/LC_MESSAGES/kabloom.mo";
+    struct Case {
+        const char* name;
+        std::string settings;        // empty: no settings file
+        std::string zh;              // the catalogues in the game folder, none when empty
+        std::string en;
+        bool englishStatus;          // the status line is the English one
+        Lines lines;                 // between "Game begin" and Escape
+    };
+    const std::string folder = m_folder.Path();
+    const std::vector<Case> cases {
+        { "no settings, no catalogue", "", "", english, false, {} },
+        { "the environment asks for English", "", "", english, false, {} },
+        { "English", "[display]\nlanguage = \"en\"\n", "", english, true,
+          { "Panel: no picture Image/en/panel.bmp, drawing Image/panel.bmp" } },
+        { "English without its catalogue", "[display]\nlanguage = \"en\"\n", "", "", false,
+          { "Texts: " + folder + "/" + enPath + " cannot be read (No such file or directory), drawing the texts as written",
+            "Panel: no picture Image/en/panel.bmp, drawing Image/panel.bmp" } },
+        { "a damaged Chinese catalogue", "", "MO", english, false,
+          { "Texts: " + folder + "/" + zhPath + " is not a message catalogue, drawing the texts as written" } },
+    };
+    std::vector<uint32_t> chineseStatus;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WriteGameData(m_folder);
+        std::filesystem::remove_all(m_folder.PathOf("locale"));
+        std::filesystem::remove_all(m_folder.PathOf("config"));
+        if (!c.zh.empty())
+            m_folder.Write(zhPath, c.zh);
+        if (!c.en.empty())
+            m_folder.Write(enPath, c.en);
+        if (!c.settings.empty())
+            m_folder.Write("config/kabloom/settings.toml", c.settings);
+        setenv("XDG_CONFIG_HOME", m_folder.PathOf("config").c_str(), 1);
+        if (std::string(c.name) == "the environment asks for English") {
+            setenv("LANGUAGE", "en", 1);
+            setenv("LANG", "en_US.UTF-8", 1);
+        }
+        m_folder.ClearLog();
+        m_keys.Release(platform::VK_ESCAPE);  // from the run before
+        After(3, [this] { m_keys.Press(platform::VK_ESCAPE); });
+        std::vector<uint32_t> status;  // the start of the status line of the last frame, before the time
+        EXPECT_EQ(WinMain(CommandLine {}, [&status](const Session& session) {
+            status.clear();
+            for (int32_t y = 560; y < 600; ++y)
+                for (int32_t x = 0; x < 100; ++x)
+                    status.push_back(session.Screen().Front()->PixelAt(x, y));
+        }), 0);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("LANGUAGE");
+        unsetenv("LANG");
+        Lines expected { "Game begin" };
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        expected.insert(expected.end(), { "Game: Escape is press", "WindowClose", "Game end\n" });
+        EXPECT_EQ(m_folder.LogMessages(), expected);
+        ASSERT_FALSE(status.empty());
+        if (chineseStatus.empty())
+            chineseStatus = status;
+        EXPECT_EQ(status != chineseStatus, c.englishStatus);
+    }
 }
 
 }  // namespace

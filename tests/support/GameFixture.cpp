@@ -40,6 +40,7 @@ void GameFixture::StartGameWithConfig(const std::string& configXml, const std::s
     Config config = LoadConfig(folder.Path());
     ASSERT_TRUE(config.hasDocument);
     session.emplace(window, 800, 600, std::move(config), std::string{});
+    session->UseLanguage(language, texts);
     input.emplace(bindings);
     ASSERT_TRUE(S().Init());
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/Config.h"
+#include "graphics/Texts.h"
 #include "play/GameState.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
@@ -70,6 +71,9 @@ protected:
     platform::Window* window = nullptr;
     std::optional<Session> session;
     std::optional<Input> input;
+    // What the next started game draws in.
+    std::string language = kWrittenLanguage;
+    Texts texts;
 };
 
 }  // namespace testsupport

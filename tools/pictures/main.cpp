@@ -1,5 +1,6 @@
 // Draws every picture of the game and writes them as 24-bit BMP files into the given Image folder.
-//   kabloom_pictures IMAGE_FOLDER [--icon ICON.png] [--sheet SHEET.png]
+//   kabloom_pictures IMAGE_FOLDER [--icons ICON_FOLDER] [--sheet SHEET.png]
+// --icons writes the desktop icon in each size of the hicolor theme, as ICON_FOLDER/NxN/apps/kabloom.png.
 // --sheet also writes all pictures side by side, twice their size, for looking at them.
 
 #include <cstdio>
@@ -55,10 +56,21 @@ bool WriteSheet(const std::vector<NamedPicture>& pictures, const std::string& pa
     return WritePng(sheet, kRowWidth, height, path);
 }
 
-bool WriteIcon(const std::string& path)
+constexpr int kIconSizes[] = { 16, 22, 24, 32, 48, 64, 128, 256 };
+
+// The path of the first icon that could not be written, or empty.
+std::string WriteIcons(const std::filesystem::path& folder)
 {
-    const Canvas icon = DrawDesktopIcon(128);
-    return WritePngWithAlpha(icon, path);
+    for (const int size : kIconSizes) {
+        const std::string name = std::to_string(size) + "x" + std::to_string(size);
+        const std::filesystem::path apps = folder / name / "apps";
+        std::error_code error;
+        std::filesystem::create_directories(apps, error);
+        const std::string path = (apps / "kabloom.png").string();
+        if (!WritePngWithAlpha(DrawDesktopIcon(size), path))
+            return path;
+    }
+    return {};
 }
 
 }  // namespace
@@ -66,15 +78,15 @@ bool WriteIcon(const std::string& path)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s IMAGE_FOLDER [--icon ICON.png] [--sheet SHEET.png]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s IMAGE_FOLDER [--icons ICON_FOLDER] [--sheet SHEET.png]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    std::string iconPath;
+    std::string iconFolder;
     std::string sheetPath;
     for (int i = 2; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--icon") == 0)
-            iconPath = argv[i + 1];
+        if (std::strcmp(argv[i], "--icons") == 0)
+            iconFolder = argv[i + 1];
         else if (std::strcmp(argv[i], "--sheet") == 0)
             sheetPath = argv[i + 1];
     }
@@ -88,7 +100,7 @@ int main(int argc, char** argv)
     AddGroundPictures(pictures);
     AddFirePictures(pictures);
     AddCharacterPictures(pictures);
-    AddPanelPicture(pictures, text);
+    AddPanelPictures(pictures, text);
 
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -97,15 +109,20 @@ int main(int argc, char** argv)
         if (entry.path().extension() == ".bmp")
             std::filesystem::remove(entry.path(), error);
     for (const NamedPicture& picture : pictures) {
-        const std::string path = (folder / picture.name).string();
+        const std::filesystem::path file = folder / picture.name;
+        std::filesystem::create_directories(file.parent_path(), error);
+        const std::string path = file.string();
         if (!WriteBmp24(picture.canvas.KeyedPixels(), picture.canvas.Width(), picture.canvas.Height(), path)) {
             std::fprintf(stderr, "kabloom_pictures: cannot write %s\n", path.c_str());
             return 1;
         }
     }
-    if (!iconPath.empty() && !WriteIcon(iconPath)) {
-        std::fprintf(stderr, "kabloom_pictures: cannot write %s\n", iconPath.c_str());
-        return 1;
+    if (!iconFolder.empty()) {
+        const std::string failed = WriteIcons(iconFolder);
+        if (!failed.empty()) {
+            std::fprintf(stderr, "kabloom_pictures: cannot write %s\n", failed.c_str());
+            return 1;
+        }
     }
     if (!sheetPath.empty() && !WriteSheet(pictures, sheetPath)) {
         std::fprintf(stderr, "kabloom_pictures: cannot write %s\n", sheetPath.c_str());

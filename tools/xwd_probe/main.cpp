@@ -2,6 +2,9 @@
 //   xwd_probe pixel FILE X Y                      prints the pixel as RRGGBB
 //   xwd_probe count FILE X0 Y0 X1 Y1 RRGGBB       prints how many pixels of the rectangle have the colour
 //   xwd_probe diff FILE1 FILE2 X0 Y0 X1 Y1        prints how many pixels of the rectangle differ
+//   xwd_probe picture FILE BMP X Y                prints how many pixels of the 24-bit BMP picture, laid
+//                                                 with its top left corner at (X, Y), differ from the
+//                                                 screenshot (only its part on the screen is compared)
 // Rectangles are left, top, right, bottom with right and bottom exclusive.
 
 #include <cstdint>
@@ -93,6 +96,48 @@ Screenshot Load(const char* path)
     return shot;
 }
 
+uint32_t LittleEndianWord(const std::string& bytes, size_t offset)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[offset + i])) << (8 * i);
+    return value;
+}
+
+// An uncompressed 24-bit BMP file, as our pictures are.
+Screenshot LoadBmp(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        Fail(std::string("cannot open ") + path);
+    const std::string bytes { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+    if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0)
+        Fail("not a BMP picture");
+    const uint32_t start = LittleEndianWord(bytes, 10);
+    const auto width = static_cast<int32_t>(LittleEndianWord(bytes, 18));
+    const auto height = static_cast<int32_t>(LittleEndianWord(bytes, 22));
+    const uint32_t bitsAndPlanes = LittleEndianWord(bytes, 26);
+    const int32_t rows = height < 0 ? -height : height;
+    if (bitsAndPlanes != (24u << 16 | 1u) || LittleEndianWord(bytes, 30) != 0 || width <= 0 || width > 16384 || rows == 0 || rows > 16384)
+        Fail("not an uncompressed 24-bit BMP picture");
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    if (bytes.size() < start + stride * static_cast<size_t>(rows))
+        Fail("pixels missing");
+    Screenshot picture;
+    picture.width = width;
+    picture.height = rows;
+    picture.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(rows));
+    for (int32_t y = 0; y < rows; ++y) {
+        const size_t row = start + stride * static_cast<size_t>(height < 0 ? y : rows - 1 - y);
+        for (int32_t x = 0; x < width; ++x) {
+            const size_t at = row + static_cast<size_t>(x) * 3;
+            const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])); };
+            picture.pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = byte(2) << 16 | byte(1) << 8 | byte(0);
+        }
+    }
+    return picture;
+}
+
 int32_t Number(const char* text)
 {
     return static_cast<int32_t>(std::strtol(text, nullptr, 10));
@@ -144,6 +189,21 @@ int main(int argc, char** argv)
         std::printf("%ld\n", count);
         return 0;
     }
-    std::fprintf(stderr, "usage: xwd_probe pixel FILE X Y | count FILE X0 Y0 X1 Y1 RRGGBB | diff FILE1 FILE2 X0 Y0 X1 Y1\n");
+    if (command == "picture" && argc == 6) {
+        const Screenshot shot = Load(argv[2]);
+        const Screenshot picture = LoadBmp(argv[3]);
+        const int32_t left = Number(argv[4]), top = Number(argv[5]);
+        long count = 0;
+        for (int32_t y = 0; y < picture.height; ++y) {
+            for (int32_t x = 0; x < picture.width; ++x) {
+                const bool onScreen = left + x >= 0 && left + x < shot.width && top + y >= 0 && top + y < shot.height;
+                count += onScreen && shot.At(left + x, top + y) != picture.At(x, y) ? 1 : 0;
+            }
+        }
+        std::printf("%ld\n", count);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: xwd_probe pixel FILE X Y | count FILE X0 Y0 X1 Y1 RRGGBB | diff FILE1 FILE2 X0 Y0 X1 Y1 |"
+                         " picture FILE BMP X Y\n");
     return 2;
 }
