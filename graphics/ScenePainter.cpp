@@ -1,5 +1,6 @@
 #include "graphics/ScenePainter.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -26,13 +27,14 @@ constexpr int32_t kStatusX = 40;
 constexpr int32_t kStatusRise = 30;     // the status line starts this far above the bottom of the screen
 constexpr int32_t kTimeLeftX = 470;     // the round time, right of the status line
 
-// The score of a match: one mark for each round a side must win, in the heading of its part of the
-// panel, filled in gold for each round won; more than five go in two rows.
+// The score of a match: one mark for each round a side must win, right of the heading of its part of
+// the panel (clear of the heading in every language), filled in gold for each round won; more than
+// five go in two rows.
 constexpr std::array<int32_t, 2> kScoreHeadingTop{ 264, 396 };  // red, green
 constexpr int32_t kHeadingHeight = 22;
-constexpr int32_t kMarksLeft = kPanelX + 100;
-constexpr int32_t kMarkSize = 8;
-constexpr int32_t kMarkPitch = 10;
+constexpr int32_t kMarksRight = kPanelX + 148;
+constexpr int32_t kMarkSize = 7;
+constexpr int32_t kMarkPitch = 9;
 constexpr int32_t kMarksInRow = 5;
 constexpr uint32_t kMarkRim = 0x14101E;
 constexpr uint32_t kMarkEmpty = 0x3A2E4A;
@@ -262,10 +264,12 @@ void ScenePainter::PaintBomb(const Event& event)
 void ScenePainter::PaintScore(const MatchView& match)
 {
     const int32_t rows = match.wins > kMarksInRow ? 2 : 1;
+    const int32_t inRow = std::min(match.wins, kMarksInRow);
+    const int32_t left = kMarksRight - (inRow * kMarkPitch - (kMarkPitch - kMarkSize));
     for (size_t side = 0; side < kScoreHeadingTop.size(); ++side) {
-        const int32_t top = kScoreHeadingTop[side] + (kHeadingHeight - rows * kMarkPitch + (kMarkPitch - kMarkSize)) / 2;
+        const int32_t top = kScoreHeadingTop[side] + (kHeadingHeight - (rows * kMarkPitch - (kMarkPitch - kMarkSize))) / 2;
         for (int32_t mark = 0; mark < match.wins; ++mark) {
-            const int32_t x = kMarksLeft + (mark % kMarksInRow) * kMarkPitch;
+            const int32_t x = left + (mark % kMarksInRow) * kMarkPitch;
             const int32_t y = top + (mark / kMarksInRow) * kMarkPitch;
             m_display.Fill(kMarkRim, { x, y, x + kMarkSize, y + kMarkSize });
             const uint32_t inside = mark < match.score[side] ? kMarkWon : kMarkEmpty;

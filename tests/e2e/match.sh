@@ -55,7 +55,7 @@ shot round1
 [ "$(time_pixels round1)" -gt 20 ] || fail "no round time beside the status line"
 [ "$(red_marks round1)" -eq 0 ] && [ "$(green_marks round1)" -eq 0 ] || fail "a score before any round was won"
 
-wait_until 60 green_has_marks 30 || fail "the computer did not win round 1"
+wait_until 60 green_has_marks 20 || fail "the computer did not win round 1"
 shot won1
 one_mark=$(green_marks won1)
 [ "$(red_marks won1)" -eq 0 ] || fail "red scored"

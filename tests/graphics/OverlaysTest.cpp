@@ -297,10 +297,11 @@ const std::string kTimeLeft = "\xCA\xA3\xD3\xE0\xCA\xB1\xBC\xE4\xA3\xBA";
 constexpr uint32_t kMarkWon = 0xF6C446;
 constexpr uint32_t kMarkEmpty = 0x3A2E4A;
 
-// The inside of a score mark: `mark` of the side's heading in the panel (red's at y 264, green's at 396).
+// The inside of a score mark of a match of two wins: `mark` of the side's heading in the panel (red's
+// at y 264, green's at 396), the two marks 7 pixels wide, 9 apart, ending 148 pixels into the panel.
 uint32_t MarkPixel(const Picture& shown, int side, int mark)
 {
-    return shown.PixelAt(745 + 10 * mark + 3, (side == 0 ? 264 : 396) + 7 + 3);
+    return shown.PixelAt(645 + 148 - 16 + 9 * mark + 3, (side == 0 ? 264 : 396) + 7 + 3);
 }
 
 struct MatchEnd {
