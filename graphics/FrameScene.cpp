@@ -52,6 +52,12 @@ FrameScene FrameScene::Of(const Outcome& outcome)
             scene.sprites.push_back({ event.kind, event.number, Facing::Down, Facing::Down, event.square });
         else if (event.kind == EventKind::ResultShown)
             scene.result = static_cast<Result>(event.number);
+        else if (event.kind == EventKind::MatchShown && outcome.match)
+            scene.match = outcome.match;
+    }
+    if (scene.match) {
+        scene.secondsLeft = scene.match->secondsLeft;
+        scene.match->secondsLeft = -1;
     }
     return scene;
 }
@@ -126,6 +132,10 @@ ScreenTiles TilesBetween(const FrameScene& from, const FrameScene& to, const Con
     }
     if (from.result != to.result)
         tiles.Add(ResultBand());
+    if (from.match != to.match) {
+        tiles.Add(PanelBand());
+        tiles.Add(ResultBand());
+    }
     return tiles;
 }
 
@@ -137,4 +147,9 @@ platform::Rect StatusBand()
 platform::Rect ResultBand()
 {
     return { 0, 0, ScreenTiles::kColumns * ScreenTiles::kSize, ScreenTiles::kSize };
+}
+
+platform::Rect PanelBand()
+{
+    return { 16 * ScreenTiles::kSize, 0, ScreenTiles::kColumns * ScreenTiles::kSize, ScreenTiles::kRows * ScreenTiles::kSize };
 }

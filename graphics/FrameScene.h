@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct FrameScene {
     Field field;
     std::vector<Sprite> sprites;
     Result result = Result::None;
+    std::optional<MatchView> match;  // in a match: the score and the winner; the round time is apart
+    int32_t secondsLeft = -1;        // the round time shown beside the status line; -1 none
     std::string status;
 
     // What the step's outcome shows; the status line is not known yet.
@@ -34,7 +37,8 @@ struct FrameScene {
     // The same picture but for the status line.
     bool SameButStatus(const FrameScene& other) const
     {
-        return drawn && other.drawn && field == other.field && sprites == other.sprites && result == other.result;
+        return drawn && other.drawn && field == other.field && sprites == other.sprites && result == other.result &&
+               match == other.match;
     }
     bool operator==(const FrameScene&) const = default;
 };
@@ -62,7 +66,8 @@ private:
 };
 
 // The tiles where two scenes may differ, from what changed between them: a square of the field (the
-// pictures of its old and new kind, which may reach beyond it), a character or a bomb, the result.
+// pictures of its old and new kind, which may reach beyond it), a character or a bomb, the result, the
+// score of a match.
 // The status line's band is left to the caller.
 ScreenTiles TilesBetween(const FrameScene& from, const FrameScene& to, const Config& config,
                          const std::vector<platform::Rect>& pictureSizes);
@@ -70,3 +75,5 @@ ScreenTiles TilesBetween(const FrameScene& from, const FrameScene& to, const Con
 // The band of the status line, and of the result.
 platform::Rect StatusBand();
 platform::Rect ResultBand();
+// The control panel at the right, where the score of a match is drawn.
+platform::Rect PanelBand();

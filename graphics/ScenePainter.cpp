@@ -1,5 +1,7 @@
 #include "graphics/ScenePainter.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -23,6 +25,20 @@ constexpr int32_t kResultX = 40;
 constexpr int32_t kResultY = 10;
 constexpr int32_t kStatusX = 40;
 constexpr int32_t kStatusRise = 30;     // the status line starts this far above the bottom of the screen
+constexpr int32_t kTimeLeftX = 470;     // the round time, right of the status line
+
+// The score of a match: one mark for each round a side must win, right of the heading of its part of
+// the panel (clear of the heading in every language), filled in gold for each round won; more than
+// five go in two rows.
+constexpr std::array<int32_t, 2> kScoreHeadingTop{ 264, 396 };  // red, green
+constexpr int32_t kHeadingHeight = 22;
+constexpr int32_t kMarksRight = kPanelX + 148;
+constexpr int32_t kMarkSize = 7;
+constexpr int32_t kMarkPitch = 9;
+constexpr int32_t kMarksInRow = 5;
+constexpr uint32_t kMarkRim = 0x14101E;
+constexpr uint32_t kMarkEmpty = 0x3A2E4A;
+constexpr uint32_t kMarkWon = 0xF6C446;
 
 // The first of the facing's two walking pictures: Up1 Up2 Down1 Down2 Left1 Left2 Right1 Right2.
 int FirstPictureOf(Facing facing)
@@ -38,6 +54,18 @@ int FirstPictureOf(Facing facing)
         break;
     }
     return 2;
+}
+
+std::string_view MatchResultText(int32_t winner)
+{
+    return winner == 0 ? kRedWinsMatchText : kBlueWinsMatchText;
+}
+
+// "剩余时间：1:58"
+std::string TimeLeftText(std::string_view label, int32_t seconds)
+{
+    const std::string tens = seconds % 60 < 10 ? "0" : "";
+    return std::string(label) + std::to_string(seconds / 60) + ":" + tens + std::to_string(seconds % 60);
 }
 
 std::string_view ResultText(Result result)
@@ -103,6 +131,9 @@ bool ScenePainter::FinishFrame(uint32_t milliseconds, const Outcome& outcome)
     m_display.ClipTo(m_drawn.Common(band).Rects());
     if (m_display.Text(kStatusX, m_display.Height() - kStatusRise, m_next.status, kStatusColour))
         LogTextProblem();
+    if (m_next.secondsLeft >= 0 &&
+        m_display.Text(kTimeLeftX, m_display.Height() - kStatusRise, TimeLeftText(m_texts(kTimeLeftLabel), m_next.secondsLeft), kStatusColour))
+        LogTextProblem();
     m_display.Unclip();
     return true;
 }
@@ -133,7 +164,7 @@ ScreenTiles ScenePainter::TilesBetweenScenes(const FrameScene& from, const Frame
         return all;
     }
     ScreenTiles tiles = TilesBetween(from, to, m_config, PictureSizes());
-    if (!to.status.empty() && from.status != to.status)
+    if ((!to.status.empty() && from.status != to.status) || from.secondsLeft != to.secondsLeft)
         tiles.Add(StatusBand());
     return tiles;
 }
@@ -178,8 +209,16 @@ void ScenePainter::Paint(const Event& event, const Outcome& outcome)
     case EventKind::PanelShown:
         m_display.Draw(m_pictures.Panel(), kPanelX, 0, kPanelWidth, kPanelHeight, false);
         break;
+    case EventKind::MatchShown:
+        if (outcome.match)
+            PaintScore(*outcome.match);
+        break;
     case EventKind::ResultShown:
-        PaintResult(static_cast<Result>(event.number));
+        // Once the match is won, its result stands in the place of the last round's.
+        if (outcome.match && outcome.match->winner >= 0)
+            PaintResult(MatchResultText(outcome.match->winner));
+        else
+            PaintResult(ResultText(static_cast<Result>(event.number)));
         break;
     default:
         break;
@@ -222,9 +261,26 @@ void ScenePainter::PaintBomb(const Event& event)
     m_display.Draw(m_pictures.Bomb(static_cast<BombPicture>(event.number)), x, y, kCellSize, kCellSize, true);
 }
 
-void ScenePainter::PaintResult(Result result)
+void ScenePainter::PaintScore(const MatchView& match)
 {
-    if (!m_display.Text(kResultX, kResultY, std::string(m_texts(ResultText(result))), kResultColour)) {
+    const int32_t rows = match.wins > kMarksInRow ? 2 : 1;
+    const int32_t inRow = std::min(match.wins, kMarksInRow);
+    const int32_t left = kMarksRight - (inRow * kMarkPitch - (kMarkPitch - kMarkSize));
+    for (size_t side = 0; side < kScoreHeadingTop.size(); ++side) {
+        const int32_t top = kScoreHeadingTop[side] + (kHeadingHeight - (rows * kMarkPitch - (kMarkPitch - kMarkSize))) / 2;
+        for (int32_t mark = 0; mark < match.wins; ++mark) {
+            const int32_t x = left + (mark % kMarksInRow) * kMarkPitch;
+            const int32_t y = top + (mark / kMarksInRow) * kMarkPitch;
+            m_display.Fill(kMarkRim, { x, y, x + kMarkSize, y + kMarkSize });
+            const uint32_t inside = mark < match.score[side] ? kMarkWon : kMarkEmpty;
+            m_display.Fill(inside, { x + 1, y + 1, x + kMarkSize - 1, y + kMarkSize - 1 });
+        }
+    }
+}
+
+void ScenePainter::PaintResult(std::string_view text)
+{
+    if (!m_display.Text(kResultX, kResultY, std::string(m_texts(text)), kResultColour)) {
         Log("GetDC error");
         return;
     }

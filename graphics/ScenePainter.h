@@ -11,8 +11,8 @@
 #include "play/Events.h"
 
 // Draws a frame of the game onto the back buffer from what the step says it shows, in the order it
-// says so: the background and the field, each character and bomb, the control panel, the result; then
-// the status line with the frame's time. Only the squares of the screen where the frame differs from
+// says so: the background and the field, each character and bomb, the control panel (with the score of
+// a match), the result; then the status line with the frame's time (and the round time of a match). Only the squares of the screen where the frame differs from
 // the picture already in the back buffer are drawn again, and a frame equal to the one on the screen
 // is not drawn at all; every line a frame writes to the log is written all the same.
 class ScenePainter {
@@ -44,7 +44,8 @@ private:
     void PaintField(const Field& field);
     void PaintCharacter(const Event& event);
     void PaintBomb(const Event& event);
-    void PaintResult(Result result);
+    void PaintScore(const MatchView& match);
+    void PaintResult(std::string_view text);
     void Log(const std::string& line) const;
     const std::vector<platform::Rect>& PictureSizes() const;
     ScreenTiles TilesToDraw(const FrameScene& scene) const;

@@ -21,6 +21,13 @@ inline constexpr char kBlueWinsText[] =
 // 平局 (draw)
 inline constexpr char kDrawText[] = "\xC6\xBD\xBE\xD6";
 
+// 红方赢得比赛 (red wins the match)
+inline constexpr char kRedWinsMatchText[] = "\xBA\xEC\xB7\xBD\xD3\xAE\xB5\xC3\xB1\xC8\xC8\xFC";
+// 蓝方赢得比赛 (blue wins the match)
+inline constexpr char kBlueWinsMatchText[] = "\xC0\xB6\xB7\xBD\xD3\xAE\xB5\xC3\xB1\xC8\xC8\xFC";
+// "剩余时间：" (time left:), before the round time left as minutes:seconds
+inline constexpr char kTimeLeftLabel[] = "\xCA\xA3\xD3\xE0\xCA\xB1\xBC\xE4\xA3\xBA";
+
 // "Kabloom 开发组" (the Kabloom team), three spaces and "游戏主循环花费时间：" (time taken by the main game
 // loop): the status line, before the frame's time.
 inline constexpr char kStatusLabel[] =

@@ -46,6 +46,10 @@ std::optional<std::string> LogLineOf(const Event& event)
         return "Game Pause";
     case EventKind::Resumed:
         return "Game Play";
+    case EventKind::RoundStarted:
+        return "Round " + std::to_string(event.number) + " Start";
+    case EventKind::MatchOver:
+        return "Match Over";
     default:
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 
 #include "map/Field.h"
 #include "play/Facing.h"
+#include "play/Match.h"
 
 // What one step of the game did, in the order it happened: for the log, the sound and the picture.
 
@@ -31,6 +32,8 @@ enum class EventKind : uint8_t {
     Started,
     Paused,
     Resumed,
+    RoundStarted,     // number: the round, from 2, started by itself or by F2 after a result
+    MatchOver,        // side: the winner of the match
 
     // Play. side: 0 red, 1 green; for a hit, `number` tells the record: 0 and 1 the players, 2 the
     // computer.
@@ -48,6 +51,7 @@ enum class EventKind : uint8_t {
     BombShown,        // square, number: the BombPicture
     PanelShown,
     ResultShown,      // number: the Result
+    MatchShown,       // the score and the round time, as Outcome::match holds them
 };
 
 struct Event {
@@ -72,4 +76,6 @@ struct Outcome {
     Field shownField;
     // When the computer decided its next step: the picture of its maze and path, result.dat's bytes.
     std::optional<std::string> chaserMaze;
+    // In a match: what the frame shows of it.
+    std::optional<MatchView> match;
 };

@@ -61,9 +61,9 @@ Result WinnerOf(int32_t side)
     return side == 0 ? Result::RedWins : Result::BlueWins;
 }
 
-// Decides the result once, then keeps the game Over in every frame until a new game. Whether a result
-// stands.
-bool DecideResult(GameState& state, std::vector<Event>& events)
+// Decides the result once (in a match, it counts there), then keeps the game Over in every frame until
+// a new game. Whether a result stands.
+bool DecideResult(GameState& state, uint32_t now, std::vector<Event>& events)
 {
     if (!state.resultDecided) {
         const Player& a = state.players[0];
@@ -82,6 +82,8 @@ bool DecideResult(GameState& state, std::vector<Event>& events)
             events.push_back(Event{ .kind = EventKind::Drawn });
         else
             events.push_back(Event{ .kind = EventKind::Won, .side = state.result == Result::RedWins ? 0 : 1 });
+        if (state.match.rules.Played())
+            ScoreRound(state, now, events);
     }
     state.status = Status::Over;
     return true;
@@ -92,9 +94,9 @@ void Emit(std::vector<Event>& events, EventKind kind)
     events.push_back(Event{ .kind = kind });
 }
 
-}  // namespace
-
-bool GameState::NewGame(Clock& clock, MapShelf& shelf, std::vector<Event>& events)
+// A map drawn at random from the shelf (or the one named for it), every character on its start square,
+// the bombs gone, the status Ready; the match goes on as it stood.
+bool LoadNewMap(GameState& state, Clock& clock, MapShelf& shelf, std::vector<Event>& events)
 {
     const std::optional<std::vector<std::string>> names = shelf.List();
     if (!names) {
@@ -105,25 +107,65 @@ bool GameState::NewGame(Clock& clock, MapShelf& shelf, std::vector<Event>& event
         Emit(events, EventKind::NoMapFiles);
         return false;
     }
-    random.Seed(clock.Read());
-    std::string name = (*names)[static_cast<size_t>(random.Next()) % names->size()];
-    if (std::find(names->begin(), names->end(), nextMap) != names->end())
-        name = nextMap;
-    nextMap.clear();
+    state.random.Seed(clock.Read());
+    std::string name = (*names)[static_cast<size_t>(state.random.Next()) % names->size()];
+    if (std::find(names->begin(), names->end(), state.nextMap) != names->end())
+        name = state.nextMap;
+    state.nextMap.clear();
     const std::optional<std::string> text = shelf.Read(name);
     if (!text) {
         Emit(events, EventKind::MapFileUnreadable);
         Emit(events, EventKind::MapNotLoaded);
         return false;
     }
-    ReadMapText(*text, field);
+    ReadMapText(*text, state.field);
     Emit(events, EventKind::NewGame);
 
-    PlaceCharacters(*this, events);
-    lastKeyTick = 0;
-    resultDecided = false;
-    result = Result::None;
-    status = Status::Ready;
+    PlaceCharacters(state, events);
+    state.lastKeyTick = 0;
+    state.resultDecided = false;
+    state.result = Result::None;
+    state.status = Status::Ready;
+    return true;
+}
+
+// The next round of the match, on a new map, in play at once. When no map can be read, the result
+// stays and the next round is tried again after the same wait.
+void StartNextRound(GameState& state, uint32_t now, Clock& clock, MapShelf& shelf, std::vector<Event>& events)
+{
+    Match& match = state.match;
+    if (!LoadNewMap(state, clock, shelf, events)) {
+        match.resultTick = now;
+        return;
+    }
+    ++match.round;
+    match.playedMillis = 0;
+    match.clockRunning = false;
+    match.closedSquares = 0;
+    state.status = Status::Playing;
+    events.push_back(Event{ .kind = EventKind::RoundStarted, .number = match.round });
+}
+
+// F2 once a round's result stands: the next round at once, or a new match once the match is won.
+void StartAfterResult(GameState& state, uint32_t now, Clock& clock, MapShelf& shelf, std::vector<Event>& events)
+{
+    if (!state.match.over) {
+        StartNextRound(state, now, clock, shelf, events);
+        return;
+    }
+    if (!state.NewGame(clock, shelf, events))
+        return;
+    state.status = Status::Playing;
+    Emit(events, EventKind::Started);
+}
+
+}  // namespace
+
+bool GameState::NewGame(Clock& clock, MapShelf& shelf, std::vector<Event>& events)
+{
+    if (!LoadNewMap(*this, clock, shelf, events))
+        return false;
+    match = Match{ .rules = match.rules };
     return true;
 }
 
@@ -155,6 +197,9 @@ Outcome GameState::Step(const Intents& intents, uint32_t now, Clock& clock, MapS
             status = Status::Playing;
             lastKeyTick = now;
             Emit(events, EventKind::Resumed);
+        } else if (status == Status::Over && intents.start && match.rules.Played()) {
+            StartAfterResult(*this, now, clock, shelf, events);
+            lastKeyTick = now;
         }
 
         if (intents.newMap && !NewGame(clock, shelf, events)) {
@@ -163,6 +208,12 @@ Outcome GameState::Step(const Intents& intents, uint32_t now, Clock& clock, MapS
             outcome.composed = false;
             return outcome;
         }
+    }
+
+    if (match.rules.Played()) {
+        if (status == Status::Over && !match.over && now - match.resultTick >= Match::kNextRoundDelay)
+            StartNextRound(*this, now, clock, shelf, events);
+        RunRoundClock(*this, now, events);
     }
 
     outcome.shownField = field;
@@ -176,7 +227,12 @@ Outcome GameState::Step(const Intents& intents, uint32_t now, Clock& clock, MapS
     if (!GreenPlays())
         StepChaser(*this, clock, outcome);
     Emit(events, EventKind::PanelShown);
-    if (DecideResult(*this, events))
+    const bool decided = DecideResult(*this, now, events);
+    if (match.rules.Played()) {
+        outcome.match = ViewOf(match);
+        Emit(events, EventKind::MatchShown);
+    }
+    if (decided)
         events.push_back(Event{ .kind = EventKind::ResultShown, .number = static_cast<int32_t>(result) });
     return outcome;
 }

@@ -14,6 +14,7 @@
 #include "play/Character.h"
 #include "play/Events.h"
 #include "play/Intents.h"
+#include "play/Match.h"
 #include "play/Random.h"
 
 enum class Status : int32_t {
@@ -56,17 +57,19 @@ struct GameState {
     uint32_t lastKeyTick = 0;  // when the last function key was taken; 0 right after a new game
     Random random;
     std::string nextMap;       // the map the next new game takes, when the shelf has it; then cleared
+    Match match;               // the rounds and the score, when a match is played
 
     GameState() = default;
     explicit GameState(PlayRules playRules) : rules(std::move(playRules)) {}
 
     // A new game on a map drawn at random from the shelf (or the one named for it): every character on
-    // its start square, the bombs gone, the status Ready. False when no map could be read: what failed
-    // is in the events, and the game keeps what it had.
+    // its start square, the bombs gone, the status Ready; in a match, a new match from its first round.
+    // False when no map could be read: what failed is in the events, and the game keeps what it had.
     bool NewGame(Clock& clock, MapShelf& shelf, std::vector<Event>& events);
 
-    // One frame: the function keys (at most one every 500 ms), then the players with their bombs, the
-    // chaser, and the result. `now` is the frame's reading of the clock; the steps read it again where
+    // One frame: the function keys (at most one every 500 ms), the next round of a match once its time
+    // has come, the round time and sudden death, then the players with their bombs, the chaser, and the
+    // result. `now` is the frame's reading of the clock; the steps read it again where
     // they need to.
     Outcome Step(const Intents& intents, uint32_t now, Clock& clock, MapShelf& shelf);
 

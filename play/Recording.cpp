@@ -290,6 +290,17 @@ bool ReadTiming(Reader& reader, Timing& timing)
     return reader.Signed(timing.milliseconds) && reader.Flag(timing.missing);
 }
 
+bool ReadMatchRules(Reader& reader, MatchRules& match)
+{
+    if (!reader.Signed(match.wins) || !reader.Signed(match.roundSeconds))
+        return false;
+    if (match.wins < 0 || match.wins > MatchRules::kMostWins)
+        return reader.Fail("a match of " + std::to_string(match.wins) + " wins");
+    if (match.roundSeconds < 0)
+        return reader.Fail("a negative round time");
+    return true;
+}
+
 bool ReadRules(Reader& reader, PlayRules& rules)
 {
     Timings& timings = rules.timings;
@@ -466,6 +477,8 @@ std::string EncodeHeader(const Recording& recording)
     PutSigned(bytes, recording.rules.cells.eatableCount);
     PutString(bytes, recording.firstMap);
     PutVarint(bytes, static_cast<uint32_t>(recording.opponent));
+    PutSigned(bytes, recording.match.wins);
+    PutSigned(bytes, recording.match.roundSeconds);
     return bytes;
 }
 
@@ -537,6 +550,8 @@ DecodeResult Decode(std::string_view bytes)
     if (recording.version >= 2 && !reader.U32(opponent, static_cast<uint32_t>(Opponent::Bomber)))
         return { std::nullopt, reader.Error() };
     recording.opponent = static_cast<Opponent>(opponent);
+    if (recording.version >= 2 && !ReadMatchRules(reader, recording.match))
+        return { std::nullopt, reader.Error() };
 
     FrameReader frames;
     for (;;) {
@@ -590,6 +605,7 @@ Recorder::Recorder(const GameState& start, Clock& clock, MapShelf& shelf)
     header.rules = start.rules;
     header.firstMap = start.nextMap;
     header.opponent = start.opponent;
+    header.match = start.match.rules;
     m_bytes = EncodeHeader(header);
 }
 
@@ -679,6 +695,7 @@ GameState StartOf(const Recording& recording)
     GameState state(recording.rules);
     state.nextMap = recording.firstMap;
     state.opponent = recording.opponent;
+    state.match.rules = recording.match;
     return state;
 }
 

@@ -60,7 +60,8 @@ struct RecordedFrame {
 };
 
 struct Recording {
-    // Version 2 adds the opponent; a file of version 1 was always played against the chaser.
+    // Version 2 adds the opponent and the match rules to the header; a file of version 1 was played
+    // against the chaser, without a match.
     static constexpr uint32_t kVersion = 2;
     static constexpr uint32_t kOldestVersion = 1;
 
@@ -68,13 +69,14 @@ struct Recording {
     PlayRules rules;
     std::string firstMap;  // the nextMap of the fresh state: the map named for the first game, or empty
     Opponent opponent = Opponent::Chaser;  // of the fresh state
+    MatchRules match;      // of the fresh state
     std::vector<RecordedFrame> frames;
 
     bool operator==(const Recording&) const = default;
 };
 
-// The file: a magic line, the version, the rules, the first map and the opponent, then each frame and
-// an end mark.
+// The file: a magic line, the version, the rules, the first map, the opponent and the match rules,
+// then each frame and an end mark.
 // Most of a frame is its hash: the intents are bits and written only when they change, the readings
 // are small distances from the frame's `now`.
 std::string Encode(const Recording& recording);
@@ -197,7 +199,7 @@ std::string DescribeVerify(const VerifyResult& result, size_t frameCount);
 // shell may write the file after every frame or once at the end.
 class Recorder {
 public:
-    // `start` is the fresh state the run begins from: its rules and nextMap are recorded.
+    // `start` is the fresh state the run begins from: its rules, nextMap and match rules are recorded.
     Recorder(const GameState& start, Clock& clock, MapShelf& shelf);
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;

@@ -116,6 +116,24 @@ void Add(Hasher& hasher, const Random& random)
     hasher.Add(random.Rear());
 }
 
+// Only a match adds to the hash: a state of single games hashes as it did before matches were played.
+void Add(Hasher& hasher, const Match& match)
+{
+    if (!match.rules.Played())
+        return;
+    hasher.Add(match.rules.wins);
+    hasher.Add(match.rules.roundSeconds);
+    hasher.Add(match.round);
+    hasher.Add(match.score[0]);
+    hasher.Add(match.score[1]);
+    hasher.Add(match.playedMillis);
+    hasher.Add(match.clockTick);
+    hasher.Add(match.clockRunning);
+    hasher.Add(match.resultTick);
+    hasher.Add(match.closedSquares);
+    hasher.Add(match.over);
+}
+
 }  // namespace
 
 uint64_t HashOf(const GameState& state)
@@ -142,5 +160,6 @@ uint64_t HashOf(const GameState& state)
     hasher.Add(state.lastKeyTick);
     Add(hasher, state.random);
     hasher.Add(state.nextMap);
+    Add(hasher, state.match);
     return hasher.Value();
 }

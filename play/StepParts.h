@@ -27,3 +27,12 @@ void BlastSquare(GameState& state, Square square, std::vector<Event>& events);
 
 // The intents of the seat that drives the player record in the game's mode.
 const SeatIntents& IntentsOf(const GameState& state, const Player& player, const Intents& intents);
+
+// The round's time in play moves on while the match's round is played; once it has run out, sudden
+// death closes the squares that are due, catching what stands on them.
+void RunRoundClock(GameState& state, uint32_t now, std::vector<Event>& events);
+
+// The round's result counts in the match; a MatchOver event when it decides the match.
+void ScoreRound(GameState& state, uint32_t now, std::vector<Event>& events);
+
+MatchView ViewOf(const Match& match);

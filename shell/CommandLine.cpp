@@ -104,6 +104,13 @@ bool ReadOption(CommandLine& commandLine, const std::string& option, const std::
             return Fail(commandLine, "option '--level' takes easy, normal or hard");
         return true;
     }
+    std::string wins;
+    if (ReadValue("--match", option, next, tookNext, wins)) {
+        if (wins.size() != 1 || wins[0] < '0' || wins[0] > '0' + MatchRules::kMostWins)
+            return Fail(commandLine, "option '--match' needs a number of round wins from 0 to 9");
+        commandLine.match = wins[0] - '0';
+        return true;
+    }
 
     if (option == "--help" || option == "-h") {
         commandLine.action = CommandLine::Help;
@@ -167,6 +174,8 @@ void CheckTogether(CommandLine& commandLine)
         Fail(commandLine, "options '--record' and '--replay' do not go together");
     else if (!commandLine.replay.empty() && !commandLine.map.empty())
         Fail(commandLine, "option '--map' does not go with '--replay': the recording names its maps");
+    else if (!commandLine.replay.empty() && commandLine.match >= 0)
+        Fail(commandLine, "option '--match' does not go with '--replay': the recording holds its match");
     else
         CheckNetwork(commandLine);
 }
@@ -378,6 +387,8 @@ void ApplyCommandLine(const CommandLine& commandLine, Settings& settings)
         settings.opponent = *commandLine.opponent;
     if (commandLine.level)
         settings.level = *commandLine.level;
+    if (commandLine.match >= 0)
+        settings.match.wins = commandLine.match;
 }
 
 std::string FindMapFile(const std::string& name)
@@ -428,6 +439,9 @@ std::string UsageText(const UsageFiles& files)
         "  --level LEVEL     how well the bomber plays: easy, normal (the default) or hard; beside the\n"
         "                    game, kabloom-arena plays the computer players against each other without\n"
         "                    a display and prints how they fared (kabloom-arena --help)\n"
+        "  --match N         play matches: the first side to win N rounds (1 to 9) wins; 0 plays\n"
+        "                    single games. A round has a round time (see the settings file), then\n"
+        "                    sudden death closes the field in\n"
         "  --record FILE     record every game of this run to FILE (created, or emptied)\n"
         "  --replay FILE     play the recording FILE back in the window at its own pace; F3 pauses\n"
         "                    and resumes it, Escape quits\n"

@@ -26,6 +26,7 @@ struct CommandLine {
     std::string code;     // --code: the join code the host shows
     std::optional<Opponent> opponent;   // --opponent: who plays green against one human
     std::optional<BomberLevel> level;   // --level: how well the bomber plays
+    int match = -1;       // --match: the round wins of a match, 0 for single games; -1 when not given
 };
 
 // The options after the program's name. The first bad one makes the action Error, and so do options

@@ -25,7 +25,8 @@ std::string ReasonOf(int error)
     return std::strerror(error);
 }
 
-GameState StartState(const Config& config, std::string firstMap, const Tape& tape, Opponent opponent)
+GameState StartState(const Config& config, std::string firstMap, const Tape& tape, Opponent opponent,
+                     const MatchRules& match)
 {
     if (tape.replay)
         return StartOf(*tape.replay);
@@ -37,6 +38,7 @@ GameState StartState(const Config& config, std::string firstMap, const Tape& tap
     GameState state(config.play);
     state.nextMap = std::move(firstMap);
     state.opponent = opponent;
+    state.match.rules = match;
     return state;
 }
 
@@ -53,6 +55,7 @@ Outcome StillOf(const Outcome& outcome)
 {
     Outcome still;
     still.shownField = outcome.shownField;
+    still.match = outcome.match;
     for (const Event& event : outcome.events)
         if (event.kind >= EventKind::FieldShown)
             still.events.push_back(event);
@@ -111,7 +114,7 @@ uint32_t Session::TickClock::Read()
 }
 
 Session::Session(platform::Window* window, int32_t width, int32_t height, Config config, std::string firstMap,
-                 Tape tape, OpponentChoice opponent)
+                 Tape tape, OpponentChoice opponent, MatchRules match)
     : m_window(window),
       m_width(width),
       m_height(height),
@@ -119,7 +122,7 @@ Session::Session(platform::Window* window, int32_t width, int32_t height, Config
       m_painter(m_config, m_pictures, m_display, m_texts),
       m_maps(GetAppFolder() + "/map"),
       m_tape(tape),
-      m_state(StartState(m_config, std::move(firstMap), tape, opponent.kind))
+      m_state(StartState(m_config, std::move(firstMap), tape, opponent.kind, match))
 {
     if (m_tape.record && !m_tape.replay)
         m_recorder.emplace(m_state, m_clock, m_maps);

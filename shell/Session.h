@@ -61,8 +61,9 @@ struct OpponentChoice {
 // state, and the frame that steps the state, tells the log and the sound what happened and draws it.
 class Session {
 public:
+    // A recording played back brings its own match rules; `match` is for a run of our own.
     Session(platform::Window* window, int32_t width, int32_t height, Config config, std::string firstMap,
-            Tape tape = {}, OpponentChoice opponent = {});
+            Tape tape = {}, OpponentChoice opponent = {}, MatchRules match = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

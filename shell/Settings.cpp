@@ -21,6 +21,7 @@ namespace {
 constexpr size_t kMaxShownValue = 40;
 constexpr int kMaxVolume = 100;
 constexpr uintmax_t kMaxFileSize = 65536;  // a settings file is a few hundred bytes
+constexpr int64_t kMostRoundSeconds = 3600;
 
 // Escape, the function keys and M belong to the game, the window and the sound, whatever the bindings.
 constexpr std::array<const char*, 7> kGameKeys { "Escape", "F1", "F2", "F3", "F4", "F11", "M" };
@@ -253,6 +254,22 @@ void ReadKeys(const toml::table& keys, KeyBindings& bindings)
     }
 }
 
+// A whole number from `lowest` to `highest`.
+void ReadNumber(const toml::table& table, const std::string& prefix, const char* name, int64_t lowest, int64_t highest,
+                int32_t& value)
+{
+    const toml::node* node = table.get(name);
+    if (node == nullptr)
+        return;
+    const std::optional<int64_t> read = node->value_exact<int64_t>();
+    if (read && *read >= lowest && *read <= highest)
+        value = static_cast<int32_t>(*read);
+    else
+        LogBadEntry(prefix + name, *node,
+                    "is not a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest),
+                    std::to_string(value));
+}
+
 // A language is named by two or three small letters, and a country after them as in "pt_BR": a name
 // that can only be a folder of locale/.
 bool IsLanguageName(std::string_view name)
@@ -284,7 +301,7 @@ void ReadLanguage(const toml::table& table, std::string& language)
 
 void ReadSettings(const toml::table& file, Settings& settings)
 {
-    LogUnknownEntries(file, "", { "window", "sound", "keys", "display", "opponent" });
+    LogUnknownEntries(file, "", { "window", "sound", "keys", "display", "opponent", "match" });
     if (const toml::table* window = TableAt(file, "window", "window")) {
         LogUnknownEntries(*window, "window.", { "windowed" });
         ReadBool(*window, "window.", "windowed", settings.windowed);
@@ -306,6 +323,11 @@ void ReadSettings(const toml::table& file, Settings& settings)
                    settings.opponent);
         ReadChoice(*opponent, "opponent.level", "level", BomberLevelNamed,
                    "is not \"easy\", \"normal\" or \"hard\"", "normal", settings.level);
+    }
+    if (const toml::table* match = TableAt(file, "match", "match")) {
+        LogUnknownEntries(*match, "match.", { "wins", "round_seconds" });
+        ReadNumber(*match, "match.", "wins", 0, MatchRules::kMostWins, settings.match.wins);
+        ReadNumber(*match, "match.", "round_seconds", 0, kMostRoundSeconds, settings.match.roundSeconds);
     }
 }
 
@@ -403,5 +425,12 @@ std::string DefaultSettingsText()
         for (int action = 0; action < KeyActionCount; ++action)
             text += std::string(kActionNames[action]) + " = \"" + platform::NameOfKey((defaults.keys.*seat.keys)[action]) + "\"\n";
     }
+    text +=
+        "\n"
+        "[match]\n"
+        "# 1 to 9 plays matches: the first side to win that many rounds wins; 0 plays single games\n"
+        "wins = " + std::to_string(defaults.match.wins) + "\n"
+        "# seconds of play in a round of a match before sudden death closes the field in; 0 for no limit\n"
+        "round_seconds = " + std::to_string(defaults.match.roundSeconds) + "\n";
     return text;
 }

@@ -6,6 +6,7 @@
 
 #include "opponent/Bomber.h"
 #include "play/GameState.h"
+#include "play/Match.h"
 #include "shell/KeyBindings.h"
 
 // What the player chose in the settings file and on the command line; the defaults are the game as
@@ -16,6 +17,7 @@ struct Settings {
     int volume = 100;       // 0 to 100
     bool muted = false;
     KeyBindings keys;
+    MatchRules match;       // wins 0: single games, as always
     // The language of the drawn texts, as its catalogue in locale/ is named: "zh" is the texts as
     // written, "en" English.
     std::string language = "zh";

@@ -91,7 +91,7 @@ int WinMain(const CommandLine& commandLine, const FrameWatch& watch, const Tape&
     int exitCode = kInitFailedExitCode;
     {
         Session session(window, kScreenWidth, kScreenHeight, std::move(config), settings.firstMap, tape,
-                        OpponentChoice{ settings.opponent, settings.level });
+                        OpponentChoice{ settings.opponent, settings.level }, settings.match);
         session.UseLanguage(settings.language, LoadTexts(settings.language));
         if (session.Init()) {
             Sound_Init(settings.volume, settings.muted);

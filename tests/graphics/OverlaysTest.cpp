@@ -286,3 +286,77 @@ TEST_F(Overlays, WithoutAFontTheGameLogsThatOnceAndGoesOnWithoutText)
 }
 
 }  // namespace
+
+namespace {
+
+// "红方赢得比赛" (red wins the match), "蓝方赢得比赛" (blue wins the match) and "剩余时间：" (time left:).
+const std::string kRedWinsMatch = "\xBA\xEC\xB7\xBD\xD3\xAE\xB5\xC3\xB1\xC8\xC8\xFC";
+const std::string kBlueWinsMatch = "\xC0\xB6\xB7\xBD\xD3\xAE\xB5\xC3\xB1\xC8\xC8\xFC";
+const std::string kTimeLeft = "\xCA\xA3\xD3\xE0\xCA\xB1\xBC\xE4\xA3\xBA";
+
+constexpr uint32_t kMarkWon = 0xF6C446;
+constexpr uint32_t kMarkEmpty = 0x3A2E4A;
+
+// The inside of a score mark of a match of two wins: `mark` of the side's heading in the panel (red's
+// at y 264, green's at 396), the two marks 7 pixels wide, 9 apart, ending 148 pixels into the panel.
+uint32_t MarkPixel(const Picture& shown, int side, int mark)
+{
+    return shown.PixelAt(645 + 148 - 16 + 9 * mark + 3, (side == 0 ? 264 : 396) + 7 + 3);
+}
+
+struct MatchEnd {
+    const char* name;
+    bool redHit;
+    const std::string* bytes;
+    const char* gameText;
+    int winner;
+};
+
+[[maybe_unused]] void PrintTo(const MatchEnd& end, std::ostream* out)
+{
+    *out << end.name;
+}
+
+class MatchEnds : public Overlays, public testing::WithParamInterface<MatchEnd> {};
+
+// A match of two wins, its first round already won by the side that wins the second.
+TEST_P(MatchEnds, ShowTheMatchResultInPlaceOfTheRoundsAndTheScoreInThePanel)
+{
+    const MatchEnd& end = GetParam();
+    StartGame();
+    State().match.rules = MatchRules{ .wins = 2, .roundSeconds = 90 };
+    StartPlaying();
+    State().match.score[end.winner] = 1;
+    Green().square.row = 5;  // nothing else is drawn above the maze
+    Frame();
+    const Picture& shown = Shown();
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_EQ(MarkPixel(shown, side, 0), side == end.winner ? kMarkWon : kMarkEmpty) << side;
+        EXPECT_EQ(MarkPixel(shown, side, 1), kMarkEmpty) << side;
+        EXPECT_NE(MarkPixel(shown, side, 2), kMarkEmpty) << "a third mark for a match of two";
+    }
+    const Picture time = Expected(Rgb{ 255, 255, 255 }, 470, 570, kTimeLeft + "1:30");
+    const Box drawn = FindPixels(time, 560, 600, IsStatusWhite);
+    ASSERT_GT(drawn.count, 50);
+    for (int32_t y = 560; y < 600; ++y) {
+        for (int32_t x = 470; x < 640; ++x)
+            ASSERT_EQ(shown.PixelAt(x, y), time.PixelAt(x, y)) << x << ", " << y;
+    }
+
+    Red().hit = end.redHit;
+    Green().hit = !end.redHit;
+    Frame();
+    ASSERT_TRUE(State().match.over);
+    EXPECT_EQ(end.gameText, *end.bytes);
+    const Picture expected = Expected(Rgb{ 255, 0, 0 }, 40, 10, *end.bytes);
+    EXPECT_EQ(DifferingPixels(Shown(), expected, 0, 40), 0);
+    EXPECT_EQ(MarkPixel(Shown(), end.winner, 1), kMarkWon);
+    EXPECT_EQ(MarkPixel(Shown(), 1 - end.winner, 1), kMarkEmpty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Overlays, MatchEnds,
+                         testing::Values(MatchEnd{ "RedWins", false, &kRedWinsMatch, kRedWinsMatchText, 0 },
+                                         MatchEnd{ "BlueWins", true, &kBlueWinsMatch, kBlueWinsMatchText, 1 }),
+                         [](const testing::TestParamInfo<MatchEnd>& param) { return std::string(param.param.name); });
+
+}  // namespace

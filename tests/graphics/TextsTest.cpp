@@ -32,6 +32,9 @@ const std::vector<WrittenText> kWrittenTexts {
     { "other player left", kOtherPlayerLeftText },
     { "connection lost", kConnectionLostText },
     { "games apart", kGamesApartText },
+    { "red wins the match", kRedWinsMatchText },
+    { "blue wins the match", kBlueWinsMatchText },
+    { "time left", kTimeLeftLabel },
 };
 
 TEST(Texts, WithoutACatalogueEveryTextIsAsWritten)

@@ -63,7 +63,7 @@ completion() {
     printf "%s\n" "${COMPREPLY[@]}"' _ "$prefix/share/bash-completion/completions/kabloom" "$@" | sort | tr '\n' ' '
 }
 [ "$(completion kabloom "")" = "$(echo $options) " ] || fail "kabloom <Tab> offers '$(completion kabloom "")', not the options of --help"
-[ "$(completion kabloom --m)" = "--map --mute " ] || fail "kabloom --m<Tab> offers '$(completion kabloom --m)'"
+[ "$(completion kabloom --m)" = "--map --match --mute " ] || fail "kabloom --m<Tab> offers '$(completion kabloom --m)'"
 maps=$(cd "$game/map" && ls | sed 's/\.map$//' | sort | tr '\n' ' ')
 [ "$(completion kabloom --map "")" = "$maps" ] || fail "kabloom --map <Tab> offers '$(completion kabloom --map "")', not '$maps'"
 [ "$(completion kabloom --map=ra)" = "racetrack " ] || fail "kabloom --map=ra<Tab> offers '$(completion kabloom --map=ra)'"

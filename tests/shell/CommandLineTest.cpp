@@ -59,6 +59,11 @@ TEST(CommandLine, Options)
         { { "-h" }, CommandLine::Help, "" },
         { { "--write-settings", "--version" }, CommandLine::Version, "" },
         { { "--window", "--write-settings" }, CommandLine::WriteSettings, "", true },
+        { { "--match", "10" }, CommandLine::Error, "option '--match' needs a number of round wins from 0 to 9" },
+        { { "--match=-1" }, CommandLine::Error, "option '--match' needs a number of round wins from 0 to 9" },
+        { { "--match" }, CommandLine::Error, "option '--match' needs a number of round wins from 0 to 9" },
+        { { "--match", "2", "--replay", "a.replay" }, CommandLine::Error,
+          "option '--match' does not go with '--replay': the recording holds its match" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -146,8 +151,16 @@ TEST(CommandLine, WinsOverTheSettingsFileAndFullScreenWinsOverWindow)
     Settings kept;
     kept.windowed = true;
     kept.muted = true;
+    kept.match.wins = 5;
     ApplyCommandLine(ParseCommandLine({}), kept);
     EXPECT_TRUE(kept.windowed && kept.muted);
+    EXPECT_EQ(kept.match.wins, 5);
+    for (const int wins : { 0, 3, 9 }) {
+        Settings fiveWins = kept;
+        ApplyCommandLine(ParseCommandLine({ "--match", std::to_string(wins) }), fiveWins);
+        EXPECT_EQ(fiveWins.match.wins, wins);
+        EXPECT_EQ(fiveWins.match.roundSeconds, kept.match.roundSeconds);
+    }
 }
 
 // The program run with a command line, on the test data, headless with scripted time and keys.
@@ -191,7 +204,7 @@ TEST_F(RunTest, HelpAndVersionAnswerWithoutStartingTheGame)
 {
     testsupport::WriteGameData(m_folder);
     EXPECT_EQ(Run({ "--help" }), 0);
-    for (const char* part : { "--window", "--fullscreen", "--map NAME", "--mute", "--write-settings", "--version",
+    for (const char* part : { "--window", "--fullscreen", "--map NAME", "--mute", "--match N", "--write-settings", "--version",
                               "F2", "Escape", "F11", "Game pads", "bomb Right Ctrl", "E D S F, bomb Space", "gamelog.txt", "result.dat",
                               "settings.toml", "Config.xml" })
         EXPECT_THAT(m_out.str(), HasSubstr(part));
@@ -351,6 +364,34 @@ TEST_F(RunTest, TheSoundStartsAtTheSettingsVolumeMutedByTheFileOrByMute)
         m_keys.ReleaseAll();
         EXPECT_EQ(volume, c.volume);
         EXPECT_EQ(muted, c.muted);
+    }
+}
+
+// The game plays the match the settings file or the command line asks for, with the file's round time.
+TEST_F(RunTest, TheGamePlaysTheMatchOfTheSettingsOrTheCommandLine)
+{
+    testsupport::WriteGameData(m_folder);
+    struct Case {
+        std::string file;
+        std::vector<std::string> arguments;
+        MatchRules match;
+    };
+    const std::vector<Case> cases {
+        { "", {}, MatchRules{} },
+        { "[match]\nwins = 3\nround_seconds = 45\n", {}, MatchRules{ .wins = 3, .roundSeconds = 45 } },
+        { "[match]\nwins = 3\n", { "--match", "0" }, MatchRules{ .wins = 0, .roundSeconds = 120 } },
+        { "", { "--match=2" }, MatchRules{ .wins = 2, .roundSeconds = 120 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + testing::PrintToString(c.arguments));
+        m_folder.Write("config/kabloom/settings.toml", c.file);
+        MatchRules played{ .wins = -1 };
+        m_onFrame = [&](const Session& session) { played = session.State().match.rules; };
+        QuitSoon();
+        EXPECT_EQ(Run(c.arguments), 0);
+        m_keys.ReleaseAll();
+        m_onFrame = nullptr;
+        EXPECT_EQ(played, c.match);
     }
 }
 

@@ -29,6 +29,7 @@ void ExpectDefaults(const Settings& settings)
     EXPECT_EQ(settings.language, defaults.language);
     EXPECT_EQ(settings.opponent, defaults.opponent);
     EXPECT_EQ(settings.level, defaults.level);
+    EXPECT_EQ(settings.match, defaults.match);
 }
 
 // The settings file of a test lives in its own folder, named by XDG_CONFIG_HOME while the test runs.
@@ -54,6 +55,7 @@ protected:
         settings.volume = 3;
         settings.muted = true;
         settings.language = "en";
+        settings.match = MatchRules{ .wins = 4, .roundSeconds = 9 };
         for (PlayerKeys* keys : { &settings.keys.twoPlayersRed, &settings.keys.twoPlayersGreen, &settings.keys.computerRed })
             keys->fill(KeyFromName("Z"));
         settings.opponent = Opponent::Bomber;
@@ -136,11 +138,13 @@ TEST_F(SettingsTest, OwnValuesAreRead)
         "[keys.two_players.green]\nup = \"W\"\nleft = \"A\"\n"
         "[keys.against_computer.red]\nbomb = \"Return\"\nright = \"Keypad 6\"\n"
         "[display]\nlanguage = \"en\"\n"
-        "[opponent]\nkind = \"bomber\"\nlevel = \"easy\"\n");
+        "[opponent]\nkind = \"bomber\"\nlevel = \"easy\"\n"
+        "[match]\nwins = 9\nround_seconds = 0\n");
     EXPECT_TRUE(settings.windowed);
     EXPECT_EQ(settings.language, "en");
     EXPECT_EQ(settings.opponent, Opponent::Bomber);
     EXPECT_EQ(settings.level, BomberLevel::Easy);
+    EXPECT_EQ(settings.match, (MatchRules{ .wins = 9, .roundSeconds = 0 }));
     // a language of its own, with its country: what its catalogue holds is for the game to find
     EXPECT_EQ(Load("[display]\nlanguage = \"pt_BR\"\n").language, "pt_BR");
     EXPECT_EQ(settings.volume, 0);
@@ -201,6 +205,13 @@ TEST_F(SettingsTest, BadOrUnknownEntryLogsOneLineAndKeepsTheDefault)
         { "[opponent]\nlevel = \"Hard\"\n",
           "Settings: opponent.level = \"Hard\" is not \"easy\", \"normal\" or \"hard\", using normal" },
         { "[opponent]\nspeed = 2\n", "Settings: unknown entry opponent.speed, ignored" },
+        { "[match]\nwins = 10\n", "Settings: match.wins = 10 is not a whole number from 0 to 9, using 0" },
+        { "[match]\nwins = -1\n", "Settings: match.wins = -1 is not a whole number from 0 to 9, using 0" },
+        { "[match]\nround_seconds = 1.5\n",
+          "Settings: match.round_seconds = 1.5 is not a whole number from 0 to 3600, using 120" },
+        { "[match]\nround_seconds = 3601\n",
+          "Settings: match.round_seconds = 3601 is not a whole number from 0 to 3600, using 120" },
+        { "[match]\nrounds = 3\n", "Settings: unknown entry match.rounds, ignored" },
         { "window = 3\n", "Settings: window = 3 is not a table, using the defaults of window" },
         { "[keys]\ntwo_players = [1, 2]\n", "Settings: keys.two_players = an array is not a table, using the defaults of keys.two_players" },
         { "[window]\nwindowed = \"\xE7\xAA\x97\"\n", "Settings: window.windowed = \"???\" is not true or false, using false" },
