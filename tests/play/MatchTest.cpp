@@ -325,10 +325,10 @@ TEST(MatchRecording, AFileOfVersionOneIsReadAsSingleGames)
     Recording single;
     single.firstMap = "a.map";
     const std::string current = Encode(single);
-    // Version 1: the same header without the match rules at its end.
+    // Version 1: the same header without the opponent and the match rules at its end.
     const size_t versionAt = std::string_view("KABLOOM REPLAY\n").size();
     std::string old = current.substr(0, current.size() - 1);  // without the end mark
-    old.resize(old.size() - 3);                                // wins 0 and 120 seconds
+    old.resize(old.size() - 4);                                // the chaser, wins 0 and 120 seconds
     old[versionAt] = 1;
     old += '\0';
     const DecodeResult decoded = Decode(old);

@@ -104,7 +104,8 @@ TEST(RecordingFile, ReadsVersionOneAsPlayedAgainstTheChaser)
     recording.opponent = Opponent::Chaser;
     const std::string header = EncodeHeader(recording);
     const std::string frames = Encode(recording).substr(header.size());
-    std::string old = header.substr(0, header.size() - 1) + frames;  // the opponent is the header's last byte
+    // the header ends with the opponent (one byte) and the match rules (wins 0 and 120 seconds: three)
+    std::string old = header.substr(0, header.size() - 4) + frames;
     old[15] = 1;
     const DecodeResult decoded = Decode(old);
     ASSERT_TRUE(decoded.recording) << decoded.error;
@@ -116,7 +117,7 @@ TEST(RecordingFile, ReadsVersionOneAsPlayedAgainstTheChaser)
     recording.opponent = Opponent::Bomber;
     EXPECT_EQ(StartOf(recording).opponent, Opponent::Bomber);
     std::string unknown = Encode(recording);
-    unknown[header.size() - 1] = 2;
+    unknown[header.size() - 4] = 2;  // the opponent's byte
     EXPECT_FALSE(Decode(unknown).recording);
 }
 
