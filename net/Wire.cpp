@@ -80,10 +80,11 @@ FrameInput InputOf(uint8_t bits)
     return input;
 }
 
-std::string RulesBytes(const PlayRules& rules)
+std::string RulesBytes(const PlayRules& rules, const MatchRules& match)
 {
     Recording header;
     header.rules = rules;
+    header.match = match;
     return ::Encode(header);
 }
 
@@ -101,7 +102,7 @@ void Put(std::string& bytes, const Start& start)
     PutU8(bytes, start.delay);
     PutU32(bytes, start.startTick);
     PutString(bytes, start.firstMap);
-    PutString(bytes, RulesBytes(start.rules));
+    PutString(bytes, RulesBytes(start.rules, start.match));
     PutU8(bytes, start.listed ? 1 : 0);
     PutU32(bytes, static_cast<uint32_t>(start.maps.size()));
     for (const SharedMap& map : start.maps) {
@@ -299,6 +300,7 @@ bool Take(Reader& reader, Start& start)
     if (!decoded.recording->frames.empty() || !decoded.recording->firstMap.empty())
         return reader.Fail("the rules carry more than rules");
     start.rules = std::move(decoded.recording->rules);
+    start.match = decoded.recording->match;
     uint32_t count = 0;
     if (!reader.Flag(start.listed) || !reader.U32(count))
         return false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/Rules.h"
+#include "play/Match.h"
 #include "play/Intents.h"
 
 // The packets two games exchange, and their bytes. Every packet begins with its kind; a reader checks
@@ -66,6 +67,7 @@ struct Start {
     uint32_t startTick = 0;  // the host's clock as the first game starts
     std::string firstMap;    // the map named for the first game, or empty
     PlayRules rules;
+    MatchRules match;        // the host's matches: the rounds to win and the round time
     bool listed = true;      // whether the host's folder could be listed at all
     std::vector<SharedMap> maps;
 

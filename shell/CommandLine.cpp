@@ -159,6 +159,8 @@ void CheckNetwork(CommandLine& commandLine)
         Fail(commandLine, "a network game does not go with '--record' or '--replay'");
     else if (joins && !commandLine.map.empty())
         Fail(commandLine, "option '--map' does not go with '--join': the host picks the maps");
+    else if (joins && commandLine.match >= 0)
+        Fail(commandLine, "option '--match' does not go with '--join': the host's match is played");
     else if (joins && !net::ParseAddress(commandLine.join, error))
         Fail(commandLine, "option '--join': " + error);
     else if (joins && !net::ParseJoinCode(commandLine.code))

@@ -68,6 +68,7 @@ bool Session::WaitForJoiner()
     }
     const net::RoundTrip trip = net::MeasureRoundTrip(*channel, kRoundTripSamples, kRoundTripTimeoutMs);
     net::Start start = net::MakeStart(m_config.play, m_maps, m_state.nextMap, trip, platform::GetTickCount());
+    start.match = m_state.match.rules;
     channel->Send(start, true);
     channel->Flush();
     play.listener.reset();

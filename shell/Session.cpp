@@ -33,6 +33,7 @@ GameState StartState(const Config& config, std::string firstMap, const Tape& tap
     if (tape.net && tape.net->game) {
         GameState joined(tape.net->game->Setup().rules);
         joined.nextMap = tape.net->game->Setup().firstMap;
+        joined.match.rules = tape.net->game->Setup().match;
         return joined;
     }
     GameState state(config.play);

@@ -18,6 +18,7 @@ Start SomeStart()
     start.startTick = 0xfffffff0u;
     start.firstMap = "lanes.map";
     start.rules = playtest::TestRules();
+    start.match = MatchRules{ .wins = 3, .roundSeconds = 45 };  // the host's match reaches the joiner
     start.maps = { SharedMap{ "lanes.map", testsupport::MapWith({ { 1, 1, 1 } }) }, SharedMap{ "gone.map", std::nullopt } };
     return start;
 }

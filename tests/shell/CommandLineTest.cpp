@@ -104,6 +104,7 @@ TEST(CommandLine, NetworkOptions)
         { { "--host", "--record", "x" }, "a network game does not go with '--record' or '--replay'" },
         { { "--join", "h", "--code", "ACDEFGHJ", "--replay", "x" }, "a network game does not go with '--record' or '--replay'" },
         { { "--join", "h", "--code", "ACDEFGHJ", "--map", "classic" }, "option '--map' does not go with '--join': the host picks the maps" },
+        { { "--join", "h", "--code", "ACDEFGHJ", "--match", "3" }, "option '--match' does not go with '--join': the host's match is played" },
         { { "--join", "h:0", "--code", "ACDEFGHJ" }, "option '--join': a port is a number from 1 to 65535" },
         { { "--join", "h", "--code", "ACDEFGH0" }, "option '--code': a join code is the 8 letters and digits the host shows" },
     };
