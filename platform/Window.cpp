@@ -105,6 +105,9 @@ void HoldQueuedEvents()
 
 ::Display* XDisplayOf(SDL_Window* window)
 {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        return nullptr;
     SDL_SysWMinfo info {};
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
