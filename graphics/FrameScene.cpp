@@ -84,6 +84,8 @@ ScreenTiles ScreenTiles::Common(const ScreenTiles& other) const
 std::vector<platform::Rect> ScreenTiles::Rects() const
 {
     std::vector<platform::Rect> rects;
+    if (Empty())
+        return rects;
     for (int32_t row = 0; row < kRows; ++row) {
         for (int32_t column = 0; column < kColumns;) {
             if (!m_tiles.test(static_cast<size_t>(row * kColumns + column))) {

@@ -10,9 +10,9 @@ namespace platform {
 uint32_t GetTickCount();
 
 // Sleeps until the window system has input (a key pressed, say) or the milliseconds have passed, and
-// refreshes the input, so that a key polled right afterwards is current. Where the window system
-// cannot wake the sleep on input, it sleeps a few milliseconds at most; a headless one, without any
-// input, sleeps the whole time. The frame wait calls it with the time left of the frame.
+// refreshes the input when some came, so that a key polled right afterwards is current. Where the
+// window system cannot wake the sleep on input, it sleeps a few milliseconds at most; a headless one,
+// without any input, sleeps the whole time. The frame wait calls it with the time left of the frame.
 void IdleWait(uint32_t milliseconds);
 
 // Tests script time: while a scripted clock is in use, GetTickCount() runs `onRead` (if set) and

@@ -21,8 +21,8 @@ struct PadButtons {
 };
 
 // The buttons held on the pad in each place, as of the last refresh of the window system's input
-// (PollEvents and IdleWait refresh it): one entry for each place up to the highest a pad holds; a free
-// place holds none.
+// (PollEvents refreshes it, and IdleWait when input wakes it): one entry for each place up to the
+// highest a pad holds; a free place holds none.
 std::vector<PadButtons> HeldPadButtons();
 
 // How many pads are plugged in.

@@ -11,8 +11,8 @@ int KeyFromName(const std::string& name);
 std::string NameOfKey(int key);
 
 // Whether the key of the keyboard is down, as of the last refresh of the window system's input
-// (PollEvents and IdleWait refresh it). Enter pressed with Alt switches the window, so Enter is not
-// down then. Without the window system no key is down.
+// (PollEvents refreshes it, and IdleWait when input wakes it). Enter pressed with Alt switches the
+// window, so Enter is not down then. Without the window system no key is down.
 bool IsKeyDown(int key);
 
 // The keys the game has by default, named by the game's virtual-key numbers: a letter by its

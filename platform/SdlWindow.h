@@ -17,8 +17,9 @@ SDL_Window* SdlWindowOf(const Window* window);
 SDL_Window* CreateSdlWindow(const char* title, int32_t width, int32_t height);
 
 // Sleeps until the window system has input for the game or the milliseconds have passed, whichever
-// comes first, and refreshes the held-key state. Where the driver cannot wait for events it sleeps at
-// most a few milliseconds; a driver without input (headless) sleeps the whole time.
+// comes first, and refreshes the held-key state when input came. An X window's wait sleeps on the X
+// connection itself. Where the driver cannot wait for events it sleeps at most a few milliseconds; a
+// driver without input (headless) sleeps the whole time.
 void WaitForInput(uint32_t milliseconds);
 
 // Whether the key press is the one that switches between the window and full screen (F11, Alt+Enter).

@@ -1,6 +1,8 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstring>
@@ -17,6 +19,7 @@ public:
     SDL_Window* sdlWindow = nullptr;
     int32_t width = 0;
     int32_t height = 0;
+    ::Display* xDisplay = nullptr;  // the X connection of the window, where it is an X window
 };
 
 namespace {
@@ -69,13 +72,68 @@ WaitKind WaitKindOfDriver()
     return WaitKind::InSteps;
 }
 
+// The first request the X connection had not sent when it was last flushed.
+unsigned long g_sentBefore = 0;
+
+// SDL takes in what the window system has, sending the requests made before; where the window is an
+// X window, what the connection has sent is noted.
+void PumpEvents()
+{
+    SDL_PumpEvents();
+    if (!g_windows.empty() && g_windows.front()->xDisplay)
+        g_sentBefore = XNextRequest(g_windows.front()->xDisplay);
+}
+
+// Takes the next event of those held and those already in SDL's queue; the window system is not
+// asked for more.
 bool NextEvent(SDL_Event& event)
 {
     if (g_heldEvents.empty())
-        return SDL_PollEvent(&event) != 0;
+        return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
     event = g_heldEvents.front();
     g_heldEvents.pop_front();
     return true;
+}
+
+// Whatever SDL has taken in is kept for the next poll, so that the next wait sleeps again.
+void HoldQueuedEvents()
+{
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+        g_heldEvents.push_back(event);
+}
+
+::Display* XDisplayOf(SDL_Window* window)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        return nullptr;
+    SDL_SysWMinfo info {};
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    return info.info.x11.display;
+}
+
+// Sleeps on the X connection itself until the server sends something or the time is up, then lets
+// SDL take in what came. SDL's own wait would look at its queues, and at the connection several
+// times over, before and after each sleep.
+void WaitOnX(::Display* display, uint32_t milliseconds)
+{
+    if (XNextRequest(display) != g_sentBefore) {
+        // Requests made since the last look at the connection reach the server before the sleep.
+        XFlush(display);
+        g_sentBefore = XNextRequest(display);
+    }
+    if (XEventsQueued(display, QueuedAlready) == 0 &&
+        SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
+        pollfd connection { ConnectionNumber(display), POLLIN, 0 };
+        if (poll(&connection, 1, static_cast<int>(milliseconds)) == 0)
+            return;
+    }
+    // Input came, or a signal (a close request) woke the sleep.
+    PumpEvents();
+    HoldQueuedEvents();
 }
 
 // The key of the keyboard a press is of. A press made by hand may carry only its key code.
@@ -102,6 +160,7 @@ void NotePress(FrameEvents& events, const SDL_KeyboardEvent& key)
 Window* TakeEvents(FrameEvents& events)
 {
     Window* toSwitch = nullptr;
+    PumpEvents();
     SDL_Event event;
     while (NextEvent(event)) {
         switch (event.type) {
@@ -134,18 +193,24 @@ void WaitForInput(uint32_t milliseconds)
         SDL_Delay(milliseconds);
         return;
     }
-    const WaitKind kind = WaitKindOfDriver();
-    if (kind != WaitKind::UntilEvent) {
-        SDL_Delay(kind == WaitKind::ToTheEnd ? milliseconds : std::min(milliseconds, kPolledWaitStep));
-        SDL_PumpEvents();
+    if (!g_windows.empty() && g_windows.front()->xDisplay) {
+        WaitOnX(g_windows.front()->xDisplay, milliseconds);
         return;
     }
-    if (SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds)) == 0)
+    switch (WaitKindOfDriver()) {
+    case WaitKind::ToTheEnd:
+        // Without any input there is nothing to take in before the next poll.
+        SDL_Delay(milliseconds);
         return;
-    // Whatever woke the wait is kept for the next poll, so the next wait sleeps again.
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
-        g_heldEvents.push_back(event);
+    case WaitKind::InSteps:
+        SDL_Delay(std::min(milliseconds, kPolledWaitStep));
+        SDL_PumpEvents();
+        return;
+    case WaitKind::UntilEvent:
+        break;
+    }
+    if (SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds)) != 0)
+        HoldQueuedEvents();
 }
 
 SDL_Window* SdlWindowOf(const Window* window)
@@ -204,7 +269,7 @@ Window* OpenGameWindow(const char* title, int32_t width, int32_t height)
     SDL_Window* sdlWindow = CreateSdlWindow(title, width, height);
     if (!sdlWindow)
         return nullptr;
-    Window* window = new Window { sdlWindow, width, height };
+    Window* window = new Window { sdlWindow, width, height, XDisplayOf(sdlWindow) };
     g_windows.push_back(window);
     return window;
 }

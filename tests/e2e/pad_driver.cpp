@@ -94,10 +94,10 @@ void RunNewLines()
 
 }  // namespace
 
-extern "C" int SDL_PollEvent(SDL_Event* event)
+extern "C" void SDL_PumpEvents(void)
 {
-    using PollEvent = int (*)(SDL_Event*);
-    static const auto realPollEvent = reinterpret_cast<PollEvent>(dlsym(RTLD_NEXT, "SDL_PollEvent"));
+    using PumpEvents = void (*)(void);
+    static const auto realPumpEvents = reinterpret_cast<PumpEvents>(dlsym(RTLD_NEXT, "SDL_PumpEvents"));
     RunNewLines();
-    return realPollEvent(event);
+    realPumpEvents();
 }

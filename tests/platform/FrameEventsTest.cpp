@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <vector>
 
 #include "platform/Keyboard.h"
@@ -105,6 +106,17 @@ TEST_F(FrameEventsTest, DesktopCloseAndTheWindowsCloseAreCloseRequests)
     close.window.windowID = SDL_GetWindowID(SdlWindowOf(window));
     ASSERT_EQ(SDL_PushEvent(&close), 1);
     EXPECT_TRUE(PollEvents().closeRequested);
+}
+
+// SIGTERM and SIGINT become close requests only when the poll takes in what the system has.
+TEST_F(FrameEventsTest, ASignalToEndIsACloseRequestAtTheNextPoll)
+{
+    for (const int signal : { SIGTERM, SIGINT }) {
+        SCOPED_TRACE(signal);
+        ASSERT_EQ(std::raise(signal), 0);
+        EXPECT_TRUE(PollEvents().closeRequested);
+        EXPECT_FALSE(PollEvents().closeRequested);
+    }
 }
 
 TEST_F(FrameEventsTest, CloseRequestInAStormOfKeysIsSeenAtTheFirstPoll)
