@@ -126,6 +126,11 @@ ScreenTiles TilesBetween(const FrameScene& from, const FrameScene& to, const Con
     }
     if (from.result != to.result)
         tiles.Add(ResultBand());
+    if (from.guide != to.guide) {
+        for (const FrameScene* scene : { &from, &to })
+            for (const platform::Rect& rect : GuideRects(scene->guide))
+                tiles.Add(rect);
+    }
     return tiles;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/Config.h"
+#include "graphics/Guide.h"
 #include "map/Field.h"
 #include "platform/Window.h"
 #include "play/Events.h"
@@ -28,13 +29,15 @@ struct FrameScene {
     std::vector<Sprite> sprites;
     Result result = Result::None;
     std::string status;
+    GuideScene guide;  // drawn over the rest; off unless the player turned it on
 
     // What the step's outcome shows; the status line is not known yet.
     static FrameScene Of(const Outcome& outcome);
     // The same picture but for the status line.
     bool SameButStatus(const FrameScene& other) const
     {
-        return drawn && other.drawn && field == other.field && sprites == other.sprites && result == other.result;
+        return drawn && other.drawn && field == other.field && sprites == other.sprites && result == other.result &&
+               guide == other.guide;
     }
     bool operator==(const FrameScene&) const = default;
 };
@@ -62,7 +65,8 @@ private:
 };
 
 // The tiles where two scenes may differ, from what changed between them: a square of the field (the
-// pictures of its old and new kind, which may reach beyond it), a character or a bomb, the result.
+// pictures of its old and new kind, which may reach beyond it), a character or a bomb, the result,
+// what the guide covers in either.
 // The status line's band is left to the caller.
 ScreenTiles TilesBetween(const FrameScene& from, const FrameScene& to, const Config& config,
                          const std::vector<platform::Rect>& pictureSizes);

@@ -21,6 +21,8 @@ public:
     {
     }
 
+    // What the guide shows over the frames from now on.
+    void SetGuide(GuideScene guide) { m_guide = std::move(guide); }
     // Before the events are told: what the frame shows, and so what of it must be drawn.
     void BeginFrame(const Outcome& outcome);
     // Draws what the event shows, if it shows anything.
@@ -54,6 +56,7 @@ private:
     FrameScene m_inBack;   // what the back buffer holds
     FrameScene m_inFront;  // what the screen shows
     FrameScene m_next;
+    GuideScene m_guide;
     ScreenTiles m_drawn;   // the tiles the events of this frame draw on
     bool m_quiet = false;  // drawing a part again: the log has had its lines
     mutable std::vector<platform::Rect> m_pictureSizes;  // of the cells' pictures, in catalogue order

@@ -84,6 +84,8 @@ bool ReadOption(CommandLine& commandLine, const std::string& option, const std::
         commandLine.fullscreen = true;
     } else if (option == "--mute") {
         commandLine.mute = true;
+    } else if (option == "--guide") {
+        commandLine.guide = true;
     } else if (option == "--verify") {
         commandLine.verify = true;
     } else if (option == "--map") {
@@ -289,6 +291,8 @@ void ApplyCommandLine(const CommandLine& commandLine, Settings& settings)
         settings.windowed = false;
     if (commandLine.mute)
         settings.muted = true;
+    if (commandLine.guide)
+        settings.guide = true;
     settings.firstMap = commandLine.map;
 }
 
@@ -316,6 +320,7 @@ std::string UsageText()
         "  --fullscreen      start full screen (wins over --window and the settings file)\n"
         "  --map NAME        play the first game on the map NAME of the map folder; F1 picks at random\n"
         "  --mute            start with the sound off\n"
+        "  --guide           show the guide: what to press, pause and result banners, bombs and reach\n"
         "  --record FILE     record every game of this run to FILE (created, or emptied)\n"
         "  --replay FILE     play the recording FILE back in the window at its own pace; F3 pauses\n"
         "                    and resumes it, Escape quits\n"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr uint32_t kFrameTime = 30;  // the shortest frame, in ms
+constexpr uint32_t kModeNoteTime = 1500;  // how long the guide names a mode just switched, in ms
 constexpr uint32_t kPlaybackKeyGate = 500;  // ms between two presses of F3 taken, as in the game
 constexpr int32_t kLongestPlaybackWait = 1000;  // a longer stop of the recorded run is not waited out
 
@@ -285,6 +287,8 @@ void Session::StopPlayback(Mismatch mismatch, size_t frame)
 // `now`; false when the frame has no picture. `changed`: the screen does not show this frame yet.
 bool Session::Draw(const Outcome& outcome, uint32_t now, bool& changed)
 {
+    if (m_guide)
+        UpdateGuide(outcome, now);
     if (outcome.composed)
         m_painter.BeginFrame(outcome);
     Tell(outcome);
@@ -322,6 +326,17 @@ void Session::Tell(const Outcome& outcome)
             Sound_Play(*cue);
         m_painter.Paint(event, outcome);
     }
+}
+
+// The guide shows the state after the step, the sound's mute and, for a moment, a mode just switched.
+void Session::UpdateGuide(const Outcome& outcome, uint32_t now)
+{
+    for (const Event& event : outcome.events)
+        if (event.kind == EventKind::ModeSwitched)
+            m_modeSwitchedAt = now;
+    GuideScene guide = GuideOf(m_state, platform::IsAudioMuted());
+    guide.modeNote = m_modeSwitchedAt && now - *m_modeSwitchedAt < kModeNoteTime;
+    m_painter.SetGuide(std::move(guide));
 }
 
 void Session::RequestClose()

@@ -71,6 +71,8 @@ public:
     platform::Window* Window() const { return m_window; }
     ScenePainter& Painter() { return m_painter; }
     bool IsClosing() const { return m_closing; }
+    // Turns the guide on for the frames to come.
+    void ShowGuide() { m_guide = true; }
 
 private:
     friend struct FrameBench;  // times the composition on its own
@@ -91,6 +93,7 @@ private:
     bool Show(const Outcome& outcome, uint32_t now);
     void Tell(const Outcome& outcome);
     void RequestClose();
+    void UpdateGuide(const Outcome& outcome, uint32_t now);
     void WaitFrameEnd(uint32_t limit);
 
     platform::Window* m_window;
@@ -120,5 +123,7 @@ private:
     };
     Playback m_playback;
     bool m_closing = false;        // the game has asked the window to close; never cleared
+    bool m_guide = false;
+    std::optional<uint32_t> m_modeSwitchedAt;  // for the guide's note of the new mode
     uint32_t m_frameStartTick = 0;
 };

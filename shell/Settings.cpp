@@ -239,7 +239,7 @@ void ReadKeys(const toml::table& keys, KeyBindings& bindings)
 
 void ReadSettings(const toml::table& file, Settings& settings)
 {
-    LogUnknownEntries(file, "", { "window", "sound", "keys" });
+    LogUnknownEntries(file, "", { "window", "sound", "keys", "display" });
     if (const toml::table* window = TableAt(file, "window", "window")) {
         LogUnknownEntries(*window, "window.", { "windowed" });
         ReadBool(*window, "window.", "windowed", settings.windowed);
@@ -248,6 +248,10 @@ void ReadSettings(const toml::table& file, Settings& settings)
         LogUnknownEntries(*sound, "sound.", { "volume", "muted" });
         ReadVolume(*sound, settings.volume);
         ReadBool(*sound, "sound.", "muted", settings.muted);
+    }
+    if (const toml::table* display = TableAt(file, "display", "display")) {
+        LogUnknownEntries(*display, "display.", { "guide" });
+        ReadBool(*display, "display.", "guide", settings.guide);
     }
     if (const toml::table* keys = TableAt(file, "keys", "keys"))
         ReadKeys(*keys, settings.keys);
@@ -316,6 +320,11 @@ std::string DefaultSettingsText()
         "# 0 is silent, 100 is full\n"
         "volume = " + std::to_string(defaults.volume) + "\n"
         "muted = false\n"
+        "\n"
+        "[display]\n"
+        "# true shows the guide: what to press, a banner when paused, the result over the field, each\n"
+        "# player's bombs and reach\n"
+        "guide = false\n"
         "\n"
         "# The keys of each player, named as SDL names them: \"Up\", \"Space\", \"Left Ctrl\", \"Right Ctrl\",\n"
         "# \"Left Alt\", \"Return\", \"Tab\", \"A\" to \"Z\", \"0\" to \"9\", \"Keypad 0\", \"Keypad Enter\" ...\n"

@@ -74,6 +74,8 @@ int WinMain(const CommandLine& commandLine, const FrameWatch& watch, const Tape&
     int exitCode = kInitFailedExitCode;
     {
         Session session(window, kScreenWidth, kScreenHeight, std::move(config), settings.firstMap, tape);
+        if (settings.guide)
+            session.ShowGuide();
         if (session.Init()) {
             Sound_Init(settings.volume, settings.muted);
             exitCode = RunLoop(session, window, settings.keys, watch);

@@ -1,0 +1,174 @@
+#include "graphics/Guide.h"
+
+#include <algorithm>
+
+#include "graphics/GuideTexts.h"
+
+namespace {
+
+constexpr uint32_t kBannerEdge = 0xF6C446;   // the panel's gold
+constexpr uint32_t kBannerFace = 0x1C1A34;
+constexpr uint32_t kRedBar = 0xC83030;
+constexpr uint32_t kGreenBar = 0x289642;
+constexpr platform::Rgb kInk{ 255, 255, 255 };
+constexpr platform::Rgb kGold{ 246, 196, 70 };
+constexpr int32_t kLineHeight = 24;
+constexpr int32_t kFieldCentreX = 340;      // the field spans x 40 to 640
+
+// The prompt, the pause banner and the result over the middle of the field, on whole 40-pixel tiles
+// so that they repaint no more than they cover.
+constexpr platform::Rect kPromptRect{ 80, 200, 600, 320 };
+constexpr platform::Rect kPauseRect{ 160, 240, 520, 280 };
+constexpr platform::Rect kResultRect{ 120, 200, 560, 320 };
+constexpr platform::Rect kModeRect{ 160, 40, 520, 80 };
+constexpr platform::Rect kMuteRect{ 566, 8, 634, 34 };
+// The bars over the headings of red's and green's cards in the panel.
+constexpr platform::Rect kRedBarRect{ 657, 266, 788, 284 };
+constexpr platform::Rect kGreenBarRect{ 657, 398, 788, 416 };
+
+// Near enough for centring: the font draws a GBK character 16 pixels wide, a single byte 8.
+int32_t TextWidth(const std::string& gbk)
+{
+    return static_cast<int32_t>(gbk.size()) * 8;
+}
+
+void Centred(Display& display, const std::string& text, int32_t centreX, int32_t top, platform::Rgb colour)
+{
+    display.Text(centreX - TextWidth(text) / 2, top, text, colour);
+}
+
+void Banner(Display& display, const platform::Rect& rect)
+{
+    display.Fill(kBannerEdge, rect);
+    display.Fill(kBannerFace, { rect.left + 3, rect.top + 3, rect.right - 3, rect.bottom - 3 });
+}
+
+std::string ModeText(const GuideScene& guide)
+{
+    if (guide.mode == Mode::TwoPlayers)
+        return kGuideTwoPlayersText;
+    return std::string(kGuideAgainstComputerText) + "  " + kGuideOpponentLabel + guide.opponent;
+}
+
+std::string MatchText(const GuideScene::Match& match)
+{
+    return kGuideScoreLabel + std::to_string(match.redWins) + " : " + std::to_string(match.greenWins) +
+           kGuideRoundTimeLabel + std::to_string(match.roundSeconds) + kGuideSecondsUnit;
+}
+
+const char* ResultText(Result result)
+{
+    switch (result) {
+    case Result::RedWins:
+        return kGuideRedWinsText;
+    case Result::BlueWins:
+        return kGuideGreenWinsText;
+    case Result::Draw:
+    case Result::None:
+        break;
+    }
+    return kGuideDrawText;
+}
+
+void DrawPrompt(const GuideScene& guide, Display& display)
+{
+    Banner(display, kPromptRect);
+    int32_t top = kPromptRect.top + 16;
+    Centred(display, ModeText(guide), kFieldCentreX, top, kGold);
+    top += kLineHeight;
+    std::string start = kGuidePressLabel + guide.startKey + kGuideToStartText;
+    if (!guide.startPad.empty())
+        start += kGuideOrPadLabel + guide.startPad;
+    Centred(display, start, kFieldCentreX, top, kInk);
+    if (guide.match)
+        Centred(display, MatchText(*guide.match), kFieldCentreX, top + kLineHeight, kInk);
+}
+
+void DrawResult(const GuideScene& guide, Display& display)
+{
+    Banner(display, kResultRect);
+    const platform::Rgb colour = guide.result == Result::RedWins    ? platform::Rgb{ 255, 96, 96 }
+                                 : guide.result == Result::BlueWins ? platform::Rgb{ 96, 230, 120 }
+                                                                    : kGold;
+    int32_t top = kResultRect.top + 16;
+    Centred(display, ResultText(guide.result), kFieldCentreX, top, colour);
+    top += kLineHeight;
+    if (guide.match) {
+        Centred(display, MatchText(*guide.match), kFieldCentreX, top, kInk);
+        top += kLineHeight;
+    }
+    Centred(display, kGuideNewGameText, kFieldCentreX, top, kInk);
+}
+
+void DrawBag(Display& display, const platform::Rect& bar, uint32_t colour, const std::string& text)
+{
+    display.Fill(colour, bar);
+    Centred(display, text, (bar.left + bar.right) / 2, bar.top, kInk);
+}
+
+std::string BagText(const GuideScene::Bag& bag)
+{
+    return kGuideBombsLabel + std::to_string(bag.bombs) + kGuideReachLabel + std::to_string(bag.reach);
+}
+
+}  // namespace
+
+GuideScene GuideOf(const GameState& state, bool muted)
+{
+    GuideScene guide;
+    guide.on = true;
+    guide.status = state.status;
+    guide.mode = state.mode;
+    guide.opponent = kGuideChaserName;
+    guide.startKey = "F2";
+    guide.muted = muted;
+    guide.result = state.result;
+    for (size_t side = 0; side < guide.bags.size(); ++side) {
+        const BombBag& bag = state.players[side].bombs;
+        guide.bags[side] = { bag.maxBombs, std::max(bag.reachHorizontal, bag.reachVertical) };
+    }
+    return guide;
+}
+
+std::vector<platform::Rect> GuideRects(const GuideScene& guide)
+{
+    if (!guide.on)
+        return {};
+    std::vector<platform::Rect> rects{ kRedBarRect, kGreenBarRect };
+    if (guide.status == Status::Ready)
+        rects.push_back(kPromptRect);
+    if (guide.status == Status::Paused)
+        rects.push_back(kPauseRect);
+    if (guide.status == Status::Over)
+        rects.push_back(kResultRect);
+    if (guide.modeNote)
+        rects.push_back(kModeRect);
+    if (guide.muted)
+        rects.push_back(kMuteRect);
+    return rects;
+}
+
+void DrawGuide(const GuideScene& guide, Display& display)
+{
+    if (!guide.on)
+        return;
+    DrawBag(display, kRedBarRect, kRedBar, BagText(guide.bags[0]));
+    DrawBag(display, kGreenBarRect, kGreenBar,
+            guide.mode == Mode::TwoPlayers ? BagText(guide.bags[1]) : guide.opponent);
+    if (guide.status == Status::Ready)
+        DrawPrompt(guide, display);
+    if (guide.status == Status::Paused) {
+        Banner(display, kPauseRect);
+        Centred(display, kGuidePausedText, kFieldCentreX, kPauseRect.top + 12, kGold);
+    }
+    if (guide.status == Status::Over)
+        DrawResult(guide, display);
+    if (guide.modeNote) {
+        Banner(display, kModeRect);
+        Centred(display, kGuideModeLabel + ModeText(guide), kFieldCentreX, kModeRect.top + 12, kInk);
+    }
+    if (guide.muted) {
+        Banner(display, kMuteRect);
+        Centred(display, kGuideMutedText, (kMuteRect.left + kMuteRect.right) / 2, kMuteRect.top + 4, kGold);
+    }
+}
