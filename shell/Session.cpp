@@ -287,8 +287,7 @@ void Session::StopPlayback(Mismatch mismatch, size_t frame)
 // `now`; false when the frame has no picture. `changed`: the screen does not show this frame yet.
 bool Session::Draw(const Outcome& outcome, uint32_t now, bool& changed)
 {
-    if (m_guide)
-        UpdateGuide(outcome, now);
+    UpdateGuide(outcome, now);
     if (outcome.composed)
         m_painter.BeginFrame(outcome);
     Tell(outcome);
@@ -331,6 +330,10 @@ void Session::Tell(const Outcome& outcome)
 // The guide shows the state after the step, the sound's mute and, for a moment, a mode just switched.
 void Session::UpdateGuide(const Outcome& outcome, uint32_t now)
 {
+    if (!m_guide) {
+        m_painter.SetGuide({});
+        return;
+    }
     for (const Event& event : outcome.events)
         if (event.kind == EventKind::ModeSwitched)
             m_modeSwitchedAt = now;

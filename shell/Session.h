@@ -71,8 +71,8 @@ public:
     platform::Window* Window() const { return m_window; }
     ScenePainter& Painter() { return m_painter; }
     bool IsClosing() const { return m_closing; }
-    // Turns the guide on for the frames to come.
-    void ShowGuide() { m_guide = true; }
+    // Turns the guide on (or off) for the frames to come.
+    void ShowGuide(bool on = true) { m_guide = on; }
 
 private:
     friend struct FrameBench;  // times the composition on its own
