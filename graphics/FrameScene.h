@@ -29,6 +29,7 @@ struct FrameScene {
     std::vector<Sprite> sprites;
     Result result = Result::None;
     std::string status;
+    PanelKeys keys;    // the panel's keys as the settings file binds them
     GuideScene guide;  // drawn over the rest; off unless the player turned it on
 
     // What the step's outcome shows; the status line is not known yet.
@@ -37,7 +38,7 @@ struct FrameScene {
     bool SameButStatus(const FrameScene& other) const
     {
         return drawn && other.drawn && field == other.field && sprites == other.sprites && result == other.result &&
-               guide == other.guide;
+               keys == other.keys && guide == other.guide;
     }
     bool operator==(const FrameScene&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "graphics/Guide.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "graphics/GuideTexts.h"
 
@@ -111,7 +112,79 @@ std::string BagText(const GuideScene::Bag& bag)
     return kGuideBombsLabel + std::to_string(bag.bombs) + kGuideReachLabel + std::to_string(bag.reach);
 }
 
+struct Cap {
+    int32_t left;
+    int32_t top;
+    int32_t width = 22;   // of the printed cap, which the new one covers
+    bool narrow = true;   // between other caps: a long name is cut to its words' initials
+};
+
+// The caps of the panel picture on the screen, by seat and action; none for the arrows of red alone.
+constexpr int32_t kPanelX = 645;
+constexpr std::array<std::array<std::optional<Cap>, PanelKeys::kActions>, PanelKeys::kSeats> kCaps{ {
+    { Cap{ kPanelX + 95, 292 }, Cap{ kPanelX + 95, 316 }, Cap{ kPanelX + 70, 316 }, Cap{ kPanelX + 120, 316 },
+      Cap{ kPanelX + 66, 340, 46, false } },
+    { Cap{ kPanelX + 95, 424 }, Cap{ kPanelX + 95, 448 }, Cap{ kPanelX + 70, 448 }, Cap{ kPanelX + 120, 448 },
+      Cap{ kPanelX + 66, 472, 36, false } },
+    { std::nullopt, std::nullopt, std::nullopt, std::nullopt, Cap{ kPanelX + 66, 364, 36, false } },
+} };
+constexpr int32_t kCapHeight = 21;
+constexpr uint32_t kCapRim = 0x14101E;
+constexpr uint32_t kCapFace = 0xE6E8F2;
+constexpr platform::Rgb kCapInk{ 34, 34, 52 };
+
+// "Left Ctrl" as "LC", "Return" as "Re": what fits a cap of the arrows.
+std::string Shortened(const std::string& name)
+{
+    if (name.size() <= 2)
+        return name;
+    std::string initials;
+    bool wordStart = true;
+    for (const char c : name) {
+        if (wordStart && c != ' ')
+            initials += c;
+        wordStart = c == ' ';
+    }
+    return initials.size() > 1 ? initials.substr(0, 2) : name.substr(0, 2);
+}
+
+platform::Rect CapRect(const Cap& cap, const std::string& label)
+{
+    const int32_t width = std::max(cap.width, TextWidth(label) + 8);
+    return { cap.left, cap.top, cap.left + width, cap.top + kCapHeight };
+}
+
+template <class Visit>
+void ForEachCap(const PanelKeys& keys, Visit visit)
+{
+    for (size_t seat = 0; seat < PanelKeys::kSeats; ++seat)
+        for (size_t action = 0; action < PanelKeys::kActions; ++action) {
+            const std::string& name = keys.names[seat][action];
+            const std::optional<Cap>& cap = kCaps[seat][action];
+            if (name.empty() || !cap)
+                continue;
+            const std::string label = cap->narrow ? Shortened(name) : name;
+            visit(CapRect(*cap, label), label);
+        }
+}
+
 }  // namespace
+
+std::vector<platform::Rect> PanelKeyRects(const PanelKeys& keys)
+{
+    std::vector<platform::Rect> rects;
+    ForEachCap(keys, [&](const platform::Rect& rect, const std::string&) { rects.push_back(rect); });
+    return rects;
+}
+
+void DrawPanelKeys(const PanelKeys& keys, Display& display)
+{
+    ForEachCap(keys, [&](const platform::Rect& rect, const std::string& name) {
+        display.Fill(kCapRim, rect);
+        display.Fill(kCapFace, { rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 2 });
+        display.Text(rect.left + (rect.right - rect.left - TextWidth(name)) / 2, rect.top + 1, name, kCapInk);
+    });
+}
 
 GuideScene GuideOf(const GameState& state, bool muted)
 {

@@ -45,6 +45,23 @@ struct GuideScene {
     bool operator==(const GuideScene&) const = default;
 };
 
+// The names of the keys the settings file binds in place of the panel's printed ones, for the three
+// seats (red and green of two players, red against the computer) and their actions (up, down, left,
+// right, bomb); an empty name keeps the printed key. Against the computer only the bomb has a cap
+// of its own: red's arrows are those of two players.
+struct PanelKeys {
+    static constexpr size_t kSeats = 3;
+    static constexpr size_t kActions = 5;
+    std::array<std::array<std::string, kActions>, kSeats> names{};
+
+    bool operator==(const PanelKeys&) const = default;
+};
+
+// Where the panel's caps of the keys named lie on the screen.
+std::vector<platform::Rect> PanelKeyRects(const PanelKeys& keys);
+// Draws those caps with their names over the panel.
+void DrawPanelKeys(const PanelKeys& keys, Display& display);
+
 // The guide on, as the state shows it (its status, mode, result and the players' bombs); the
 // opponent is the chaser and the game starts with F2 until the caller says otherwise.
 GuideScene GuideOf(const GameState& state, bool muted);

@@ -327,6 +327,20 @@ void Session::Tell(const Outcome& outcome)
     }
 }
 
+void Session::LabelKeys(const KeyBindings& keys)
+{
+    const KeyBindings defaults;
+    PanelKeys labels;
+    for (size_t seat = 0; seat < kSeats.size(); ++seat) {
+        const PlayerKeys& bound = keys.*kSeats[seat].keys;
+        const PlayerKeys& printed = defaults.*kSeats[seat].keys;
+        for (size_t action = 0; action < PanelKeys::kActions; ++action)
+            if (bound[action] != printed[action])
+                labels.names[seat][action] = platform::NameOfKey(bound[action]);
+    }
+    m_painter.SetPanelKeys(std::move(labels));
+}
+
 // The guide shows the state after the step, the sound's mute and, for a moment, a mode just switched.
 void Session::UpdateGuide(const Outcome& outcome, uint32_t now)
 {

@@ -16,6 +16,7 @@
 #include "map/MapFolder.h"
 #include "play/GameState.h"
 #include "play/Recording.h"
+#include "shell/KeyBindings.h"
 #include "platform/Window.h"
 
 // The file a run is recorded to. Opening it creates it, or empties the plain file that is there; it
@@ -71,6 +72,8 @@ public:
     platform::Window* Window() const { return m_window; }
     ScenePainter& Painter() { return m_painter; }
     bool IsClosing() const { return m_closing; }
+    // The panel shows the keys bound where they are not the game's own.
+    void LabelKeys(const KeyBindings& keys);
     // Turns the guide on (or off) for the frames to come.
     void ShowGuide(bool on = true) { m_guide = on; }
 

@@ -74,6 +74,7 @@ int WinMain(const CommandLine& commandLine, const FrameWatch& watch, const Tape&
     int exitCode = kInitFailedExitCode;
     {
         Session session(window, kScreenWidth, kScreenHeight, std::move(config), settings.firstMap, tape);
+        session.LabelKeys(settings.keys);
         if (settings.guide)
             session.ShowGuide();
         if (session.Init()) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 #include <string>
 
 #include "platform/Audio.h"
+#include "platform/Keyboard.h"
+#include "shell/KeyBindings.h"
 #include "support/GameFixture.h"
 
 // The guide drawn over the game's own screen: each of its parts where a player looks for it, and
@@ -177,6 +180,49 @@ TEST_F(Guide, APickUpShowsInThePickersCount)
     Frame();
     EXPECT_GT(ChangesIn(redBefore, RedBar(), 0, 0, redBefore.Width(), redBefore.Height()).count, 10);
     EXPECT_EQ(ChangesIn(greenBefore, GreenBar(), 0, 0, greenBefore.Width(), greenBefore.Height()).count, 0);
+}
+
+// The panel's caps show the keys a settings file binds, guide or not: only the cap of the key bound
+// otherwise changes, and bindings as the game's own change nothing.
+TEST_F(Guide, ThePanelShowsTheKeysTheSettingsBind)
+{
+    struct Case {
+        const char* name;
+        PlayerKeys KeyBindings::*seat;
+        KeyAction action;
+        const char* key;
+        std::optional<Changes> within;  // where the panel's cap of the key lies; none: nothing changes
+    };
+    const Case cases[] = {
+        { "red's bomb", &KeyBindings::twoPlayersRed, ActionBomb, "B", Changes{ 711, 340, 800, 361 } },
+        { "green's up", &KeyBindings::twoPlayersGreen, ActionUp, "W", Changes{ 740, 424, 770, 445 } },
+        { "red's arrow as initials", &KeyBindings::twoPlayersRed, ActionLeft, "Left Ctrl", Changes{ 715, 316, 745, 337 } },
+        { "red's bomb alone", &KeyBindings::computerRed, ActionBomb, "Return", Changes{ 711, 364, 800, 385 } },
+        { "the game's own", &KeyBindings::twoPlayersRed, ActionBomb, "Right Ctrl", std::nullopt },
+    };
+    StartGame();
+    Frame();
+    const Picture printed = Shown();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyBindings keys;
+        (keys.*c.seat)[c.action] = KeyFromName(c.key);
+        S().LabelKeys(keys);
+        Frame();
+        const Changes changes = ChangesIn(printed, Shown(), 0, 0, 800, 600);
+        if (!c.within) {
+            EXPECT_EQ(changes.count, 0);
+            continue;
+        }
+        EXPECT_GT(changes.count, 20);
+        EXPECT_GE(changes.left, c.within->left);
+        EXPECT_GE(changes.top, c.within->top);
+        EXPECT_LE(changes.right, c.within->right);
+        EXPECT_LE(changes.bottom, c.within->bottom);
+        S().LabelKeys(KeyBindings{});
+        Frame();
+        EXPECT_EQ(ChangesIn(printed, Shown(), 0, 0, 800, 600).count, 0) << "the printed cap is back";
+    }
 }
 
 }  // namespace
