@@ -16,6 +16,8 @@ inline constexpr char kGuidePressLabel[] = "\xB0\xB4 ";
 inline constexpr char kGuideToStartText[] = " \xBF\xAA\xCA\xBC";
 //   或手柄  (  or the pad's (before a pad button's name))
 inline constexpr char kGuideOrPadLabel[] = "  \xBB\xF2\xCA\xD6\xB1\xFA ";
+// Start (the pad's Start button, named as printed on the pad)
+inline constexpr char kGuidePadStartName[] = "Start";
 // 暂停中  按 F3 继续 (paused: press F3 to go on)
 inline constexpr char kGuidePausedText[] = "\xD4\xDD\xCD\xA3\xD6\xD0  \xB0\xB4 F3 \xBC\xCC\xD0\xF8";
 // 静音 (muted)

@@ -11,8 +11,10 @@
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Gamepad.h"
 #include "platform/Keyboard.h"
 #include "base/Log.h"
+#include "graphics/GuideTexts.h"
 #include "sound/Sound.h"
 
 namespace {
@@ -353,6 +355,8 @@ void Session::UpdateGuide(const Outcome& outcome, uint32_t now)
             m_modeSwitchedAt = now;
     GuideScene guide = GuideOf(m_state, platform::IsAudioMuted());
     guide.modeNote = m_modeSwitchedAt && now - *m_modeSwitchedAt < kModeNoteTime;
+    if (platform::PadCount() > 0)
+        guide.startPad = kGuidePadStartName;
     m_painter.SetGuide(std::move(guide));
 }
 
