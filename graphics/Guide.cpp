@@ -26,6 +26,25 @@ constexpr platform::Rect kMuteRect{ 566, 8, 634, 34 };
 // The bars over the headings of red's and green's cards in the panel.
 constexpr platform::Rect kRedBarRect{ 657, 266, 788, 284 };
 constexpr platform::Rect kGreenBarRect{ 657, 398, 788, 416 };
+constexpr int32_t kCellSize = 40;
+constexpr int32_t kFlashWidth = 3;
+
+platform::Rect FlashRect(Square square)
+{
+    const int32_t x = (square.column + 1) * kCellSize;
+    const int32_t y = (square.row + 1) * kCellSize;
+    return { x, y, x + kCellSize, y + kCellSize };
+}
+
+// A gold ring just inside the square.
+void DrawFlash(Display& display, Square square)
+{
+    const platform::Rect r = FlashRect(square);
+    display.Fill(kBannerEdge, { r.left, r.top, r.right, r.top + kFlashWidth });
+    display.Fill(kBannerEdge, { r.left, r.bottom - kFlashWidth, r.right, r.bottom });
+    display.Fill(kBannerEdge, { r.left, r.top, r.left + kFlashWidth, r.bottom });
+    display.Fill(kBannerEdge, { r.right - kFlashWidth, r.top, r.right, r.bottom });
+}
 
 // Near enough for centring: the font draws a GBK character 16 pixels wide, a single byte 8.
 int32_t TextWidth(const std::string& gbk)
@@ -218,6 +237,8 @@ std::vector<platform::Rect> GuideRects(const GuideScene& guide)
         rects.push_back(kModeRect);
     if (guide.muted)
         rects.push_back(kMuteRect);
+    for (const Square square : guide.flashes)
+        rects.push_back(FlashRect(square));
     return rects;
 }
 
@@ -225,6 +246,8 @@ void DrawGuide(const GuideScene& guide, Display& display)
 {
     if (!guide.on)
         return;
+    for (const Square square : guide.flashes)
+        DrawFlash(display, square);
     DrawBag(display, kRedBarRect, kRedBar, BagText(guide.bags[0]));
     DrawBag(display, kGreenBarRect, kGreenBar,
             guide.mode == Mode::TwoPlayers ? BagText(guide.bags[1]) : guide.opponent);

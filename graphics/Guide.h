@@ -13,7 +13,7 @@
 // What the guide shows over a frame, for a player new to the game: in Ready a prompt naming the mode,
 // the opponent and the key that starts; a banner while paused; a mark while muted; the mode for a
 // moment after it was switched; the result large over the field; each player's bombs and reach in
-// the panel. Off, it shows nothing and the frame is the game's own.
+// the panel, a flash where an item was just picked up. Off, it shows nothing and the frame is the game's own.
 struct GuideScene {
     struct Bag {
         uint32_t bombs = 0;
@@ -40,6 +40,7 @@ struct GuideScene {
     bool modeNote = false;   // the mode was switched a moment ago
     Result result = Result::None;
     std::array<Bag, 2> bags{};  // red, green
+    std::vector<Square> flashes;  // where an item was picked up a moment ago
     std::optional<Match> match;
 
     bool operator==(const GuideScene&) const = default;

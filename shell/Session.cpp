@@ -21,6 +21,7 @@ namespace {
 
 constexpr uint32_t kFrameTime = 30;  // the shortest frame, in ms
 constexpr uint32_t kModeNoteTime = 1500;  // how long the guide names a mode just switched, in ms
+constexpr uint32_t kFlashTime = 400;      // how long the guide flashes where an item was picked up, in ms
 constexpr uint32_t kPlaybackKeyGate = 500;  // ms between two presses of F3 taken, as in the game
 constexpr int32_t kLongestPlaybackWait = 1000;  // a longer stop of the recorded run is not waited out
 
@@ -350,10 +351,18 @@ void Session::UpdateGuide(const Outcome& outcome, uint32_t now)
         m_painter.SetGuide({});
         return;
     }
-    for (const Event& event : outcome.events)
+    for (const Event& event : outcome.events) {
         if (event.kind == EventKind::ModeSwitched)
             m_modeSwitchedAt = now;
+        if (event.kind == EventKind::ItemPickedUp)
+            m_pickUps.emplace_back(event.square, now);
+        if (event.kind == EventKind::NewGame)
+            m_pickUps.clear();
+    }
+    std::erase_if(m_pickUps, [now](const auto& pickUp) { return now - pickUp.second >= kFlashTime; });
     GuideScene guide = GuideOf(m_state, platform::IsAudioMuted());
+    for (const auto& pickUp : m_pickUps)
+        guide.flashes.push_back(pickUp.first);
     guide.modeNote = m_modeSwitchedAt && now - *m_modeSwitchedAt < kModeNoteTime;
     if (platform::PadCount() > 0)
         guide.startPad = kGuidePadStartName;

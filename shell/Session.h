@@ -128,5 +128,6 @@ private:
     bool m_closing = false;        // the game has asked the window to close; never cleared
     bool m_guide = false;
     std::optional<uint32_t> m_modeSwitchedAt;  // for the guide's note of the new mode
+    std::vector<std::pair<Square, uint32_t>> m_pickUps;  // for the guide's flashes: where and when
     uint32_t m_frameStartTick = 0;
 };

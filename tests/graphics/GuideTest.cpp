@@ -182,6 +182,33 @@ TEST_F(Guide, APickUpShowsInThePickersCount)
     EXPECT_EQ(ChangesIn(greenBefore, GreenBar(), 0, 0, greenBefore.Width(), greenBefore.Height()).count, 0);
 }
 
+// Where an item was picked up the guide rings the square for a moment, then leaves it as drawn.
+TEST_F(Guide, APickUpFlashesItsSquareForAMoment)
+{
+    StartGame({ .stepInterval = 150 }, testsupport::MapWith({ { 10, 0, 101 } }));
+    StartPlaying();
+    StepWith(Red(), { VK_UP });
+    ASSERT_EQ(Red().bombs.maxBombs, 1u);
+    S().ShowGuide(true);
+    keyboard.Press(VK_UP);
+    for (int frames = 0; frames < 100 && Red().bombs.maxBombs == 1u; ++frames)
+        Frame();
+    keyboard.Release(VK_UP);
+    ASSERT_EQ(Red().bombs.maxBombs, 2u);
+    const Picture flashed = Shown();
+    const uint32_t pickedAt = clock.now;
+    while (clock.now - pickedAt < 600)
+        Frame();
+    const Picture later = Shown();
+    S().ShowGuide(false);
+    Frame();
+    const Picture plain = Shown();
+    // the square of the item: row 10, column 0, on the screen one square in from the corner
+    const Changes ring = ChangesIn(flashed, plain, 40, 440, 80, 480);
+    EXPECT_GT(ring.count, 100);
+    EXPECT_EQ(ChangesIn(later, plain, 0, 0, 640, 600).count, 0) << "the ring is gone";
+}
+
 // The panel's caps show the keys a settings file binds, guide or not: only the cap of the key bound
 // otherwise changes, and bindings as the game's own change nothing.
 TEST_F(Guide, ThePanelShowsTheKeysTheSettingsBind)
