@@ -34,6 +34,12 @@ void Display::Fill(uint32_t colour)
         m_screen->Fill(colour);
 }
 
+void Display::Fill(uint32_t colour, const platform::Rect& rect)
+{
+    if (m_screen)
+        m_screen->Fill(colour, rect);
+}
+
 bool Display::Draw(const platform::Picture* picture, int32_t x, int32_t y, int32_t width, int32_t height, bool keyed)
 {
     return m_screen && m_screen->Draw(picture, x, y, width, height, keyed);

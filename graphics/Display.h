@@ -19,12 +19,7 @@ public:
     bool IsReady() const { return m_screen != nullptr; }
 
     void Fill(uint32_t colour);
-    // Only the rectangle's pixels.
-    void Fill(uint32_t colour, const platform::Rect& rect)
-    {
-        if (m_screen)
-            m_screen->Fill(colour, rect);
-    }
+    void Fill(uint32_t colour, const platform::Rect& rect);
     // Draws the picture's top left width by height pixels at (x, y), keyed or not; false when nothing
     // could be drawn from it.
     bool Draw(const platform::Picture* picture, int32_t x, int32_t y, int32_t width, int32_t height, bool keyed);

@@ -138,6 +138,16 @@ ScreenTiles TilesBetween(const FrameScene& from, const FrameScene& to, const Con
         tiles.Add(PanelBand());
         tiles.Add(ResultBand());
     }
+    if (from.keys != to.keys) {
+        for (const FrameScene* scene : { &from, &to })
+            for (const platform::Rect& rect : PanelKeyRects(scene->keys))
+                tiles.Add(rect);
+    }
+    if (from.guide != to.guide) {
+        for (const FrameScene* scene : { &from, &to })
+            for (const platform::Rect& rect : GuideRects(scene->guide))
+                tiles.Add(rect);
+    }
     return tiles;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/Config.h"
+#include "graphics/Guide.h"
 #include "map/Field.h"
 #include "platform/Window.h"
 #include "play/Events.h"
@@ -31,6 +32,8 @@ struct FrameScene {
     std::optional<MatchView> match;  // in a match: the score and the winner; the round time is apart
     int32_t secondsLeft = -1;        // the round time shown beside the status line; -1 none
     std::string status;
+    PanelKeys keys;    // the panel's keys as the settings file binds them
+    GuideScene guide;  // drawn over the rest; off unless the player turned it on
 
     // What the step's outcome shows; the status line is not known yet.
     static FrameScene Of(const Outcome& outcome);
@@ -38,7 +41,7 @@ struct FrameScene {
     bool SameButStatus(const FrameScene& other) const
     {
         return drawn && other.drawn && field == other.field && sprites == other.sprites && result == other.result &&
-               match == other.match;
+               match == other.match && keys == other.keys && guide == other.guide;
     }
     bool operator==(const FrameScene&) const = default;
 };
@@ -67,7 +70,7 @@ private:
 
 // The tiles where two scenes may differ, from what changed between them: a square of the field (the
 // pictures of its old and new kind, which may reach beyond it), a character or a bomb, the result, the
-// score of a match.
+// score of a match, what the guide covers in either.
 // The status line's band is left to the caller.
 ScreenTiles TilesBetween(const FrameScene& from, const FrameScene& to, const Config& config,
                          const std::vector<platform::Rect>& pictureSizes);

@@ -103,6 +103,8 @@ void LogTextProblem()
 void ScenePainter::BeginFrame(const Outcome& outcome)
 {
     m_next = FrameScene::Of(outcome);
+    m_next.keys = m_keys;
+    m_next.guide = m_guide;
     m_drawn = m_next.SameButStatus(m_inFront) ? ScreenTiles{} : TilesToDraw(m_next);
     m_display.ClipTo(m_drawn.Rects());
 }
@@ -128,6 +130,11 @@ bool ScenePainter::FinishFrame(uint32_t milliseconds, const Outcome& outcome)
         m_quiet = false;
     }
     m_drawn.Add(again);
+    if (m_next.guide.on || m_next.keys != PanelKeys{}) {
+        m_display.ClipTo(m_drawn.Rects());
+        DrawPanelKeys(m_next.keys, m_display);
+        DrawGuide(m_next.guide, m_display);
+    }
     m_display.ClipTo(m_drawn.Common(band).Rects());
     if (m_display.Text(kStatusX, m_display.Height() - kStatusRise, m_next.status, kStatusColour))
         LogTextProblem();

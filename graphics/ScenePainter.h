@@ -23,6 +23,10 @@ public:
     {
     }
 
+    // What the guide shows over the frames from now on.
+    void SetGuide(GuideScene guide) { m_guide = std::move(guide); }
+    // The panel's keys as the settings file binds them, from now on.
+    void SetPanelKeys(PanelKeys keys) { m_keys = std::move(keys); }
     // Before the events are told: what the frame shows, and so what of it must be drawn.
     void BeginFrame(const Outcome& outcome);
     // Draws what the event shows, if it shows anything.
@@ -58,6 +62,8 @@ private:
     FrameScene m_inBack;   // what the back buffer holds
     FrameScene m_inFront;  // what the screen shows
     FrameScene m_next;
+    GuideScene m_guide;
+    PanelKeys m_keys;
     ScreenTiles m_drawn;   // the tiles the events of this frame draw on
     bool m_quiet = false;  // drawing a part again: the log has had its lines
     mutable std::vector<platform::Rect> m_pictureSizes;  // of the cells' pictures, in catalogue order

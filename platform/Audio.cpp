@@ -222,6 +222,11 @@ void PlaySound(int sound)
 {
     if (!g_open || sound < 0 || sound >= static_cast<int>(g_sounds.size()))
         return;
+    // A sound started while muted is counted but never mixed: unmuting must not bring back its tail.
+    if (g_muted) {
+        ++g_starts[static_cast<size_t>(sound)];
+        return;
+    }
     Mix_Chunk* chunk = g_sounds[static_cast<size_t>(sound)];
     int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel < 0) {

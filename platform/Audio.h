@@ -29,6 +29,7 @@ void PlaySound(int sound);
 int SoundStarts(int sound);
 
 // 0 (silent) to 100 (full); muting silences everything at once, sounds already playing included.
+// A sound started while muted is never heard, not even after unmuting.
 void SetAudioVolume(int volume);
 int AudioVolume();
 void SetAudioMuted(bool muted);

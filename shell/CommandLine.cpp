@@ -126,6 +126,8 @@ bool ReadOption(CommandLine& commandLine, const std::string& option, const std::
         commandLine.fullscreen = true;
     } else if (option == "--mute") {
         commandLine.mute = true;
+    } else if (option == "--guide") {
+        commandLine.guide = true;
     } else if (option == "--verify") {
         commandLine.verify = true;
     } else if (option == "--map") {
@@ -384,6 +386,8 @@ void ApplyCommandLine(const CommandLine& commandLine, Settings& settings)
         settings.windowed = false;
     if (commandLine.mute)
         settings.muted = true;
+    if (commandLine.guide)
+        settings.guide = true;
     settings.firstMap = commandLine.map;
     if (commandLine.opponent)
         settings.opponent = *commandLine.opponent;
@@ -444,6 +448,7 @@ std::string UsageText(const UsageFiles& files)
         "  --match N         play matches: the first side to win N rounds (1 to 9) wins; 0 plays\n"
         "                    single games. A round has a round time (see the settings file), then\n"
         "                    sudden death closes the field in\n"
+        "  --guide           show the guide: what to press, pause and result banners, bombs and reach\n"
         "  --record FILE     record every game of this run to FILE (created, or emptied)\n"
         "  --replay FILE     play the recording FILE back in the window at its own pace; F3 pauses\n"
         "                    and resumes it, Escape quits\n"

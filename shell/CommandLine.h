@@ -16,6 +16,7 @@ struct CommandLine {
     bool window = false;
     bool fullscreen = false;
     bool mute = false;
+    bool guide = false;
     std::string map;
     std::string record;   // --record: the file every game of the run is recorded to
     std::string replay;   // --replay: the recording played instead of a game

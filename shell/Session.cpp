@@ -8,15 +8,20 @@
 #include <cstring>
 #include <ostream>
 
+#include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Gamepad.h"
 #include "platform/Keyboard.h"
 #include "base/Log.h"
+#include "graphics/GuideTexts.h"
 #include "sound/Sound.h"
 
 namespace {
 
 constexpr uint32_t kFrameTime = 30;  // the shortest frame, in ms
+constexpr uint32_t kModeNoteTime = 1500;  // how long the guide names a mode just switched, in ms
+constexpr uint32_t kFlashTime = 400;      // how long the guide flashes where an item was picked up, in ms
 constexpr uint32_t kPlaybackKeyGate = 500;  // ms between two presses of F3 taken, as in the game
 constexpr int32_t kLongestPlaybackWait = 1000;  // a longer stop of the recorded run is not waited out
 
@@ -308,6 +313,7 @@ void Session::StopPlayback(Mismatch mismatch, size_t frame)
 // `now`; false when the frame has no picture. `changed`: the screen does not show this frame yet.
 bool Session::Draw(const Outcome& outcome, uint32_t now, bool& changed)
 {
+    UpdateGuide(outcome, now);
     if (outcome.composed)
         m_painter.BeginFrame(outcome);
     Tell(outcome);
@@ -347,6 +353,45 @@ void Session::Tell(const Outcome& outcome)
             Sound_Play(*cue);
         m_painter.Paint(event, outcome);
     }
+}
+
+void Session::LabelKeys(const KeyBindings& keys)
+{
+    const KeyBindings defaults;
+    PanelKeys labels;
+    for (size_t seat = 0; seat < kSeats.size(); ++seat) {
+        const PlayerKeys& bound = keys.*kSeats[seat].keys;
+        const PlayerKeys& printed = defaults.*kSeats[seat].keys;
+        for (size_t action = 0; action < PanelKeys::kActions; ++action)
+            if (bound[action] != printed[action])
+                labels.names[seat][action] = platform::NameOfKey(bound[action]);
+    }
+    m_painter.SetPanelKeys(std::move(labels));
+}
+
+// The guide shows the state after the step, the sound's mute and, for a moment, a mode just switched.
+void Session::UpdateGuide(const Outcome& outcome, uint32_t now)
+{
+    if (!m_guide) {
+        m_painter.SetGuide({});
+        return;
+    }
+    for (const Event& event : outcome.events) {
+        if (event.kind == EventKind::ModeSwitched)
+            m_modeSwitchedAt = now;
+        if (event.kind == EventKind::ItemPickedUp)
+            m_pickUps.emplace_back(event.square, now);
+        if (event.kind == EventKind::NewGame)
+            m_pickUps.clear();
+    }
+    std::erase_if(m_pickUps, [now](const auto& pickUp) { return now - pickUp.second >= kFlashTime; });
+    GuideScene guide = GuideOf(m_state, platform::IsAudioMuted());
+    for (const auto& pickUp : m_pickUps)
+        guide.flashes.push_back(pickUp.first);
+    guide.modeNote = m_modeSwitchedAt && now - *m_modeSwitchedAt < kModeNoteTime;
+    if (platform::PadCount() > 0)
+        guide.startPad = kGuidePadStartName;
+    m_painter.SetGuide(std::move(guide));
 }
 
 void Session::RequestClose()

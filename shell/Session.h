@@ -18,6 +18,7 @@
 #include "opponent/Bomber.h"
 #include "play/GameState.h"
 #include "play/Recording.h"
+#include "shell/KeyBindings.h"
 #include "platform/Window.h"
 #include "shell/NetPlay.h"
 
@@ -92,6 +93,10 @@ public:
     platform::Window* Window() const { return m_window; }
     ScenePainter& Painter() { return m_painter; }
     bool IsClosing() const { return m_closing; }
+    // The panel shows the keys bound where they are not the game's own.
+    void LabelKeys(const KeyBindings& keys);
+    // Turns the guide on (or off) for the frames to come.
+    void ShowGuide(bool on = true) { m_guide = on; }
 
 private:
     friend struct FrameBench;  // times the composition on its own
@@ -112,6 +117,7 @@ private:
     bool Show(const Outcome& outcome, uint32_t now);
     void Tell(const Outcome& outcome);
     void RequestClose();
+    void UpdateGuide(const Outcome& outcome, uint32_t now);
     void WaitFrameEnd(uint32_t limit);
     bool NetFrame(const Intents& intents, uint32_t now);
     void EndNetGame(const net::Lockstep& game);
@@ -147,5 +153,8 @@ private:
     };
     Playback m_playback;
     bool m_closing = false;        // the game has asked the window to close; never cleared
+    bool m_guide = false;
+    std::optional<uint32_t> m_modeSwitchedAt;  // for the guide's note of the new mode
+    std::vector<std::pair<Square, uint32_t>> m_pickUps;  // for the guide's flashes: where and when
     uint32_t m_frameStartTick = 0;
 };

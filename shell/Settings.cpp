@@ -314,8 +314,9 @@ void ReadSettings(const toml::table& file, Settings& settings)
     if (const toml::table* keys = TableAt(file, "keys", "keys"))
         ReadKeys(*keys, settings.keys);
     if (const toml::table* display = TableAt(file, "display", "display")) {
-        LogUnknownEntries(*display, "display.", { "language" });
+        LogUnknownEntries(*display, "display.", { "language", "guide" });
         ReadLanguage(*display, settings.language);
+        ReadBool(*display, "display.", "guide", settings.guide);
     }
     if (const toml::table* opponent = TableAt(file, "opponent", "opponent")) {
         LogUnknownEntries(*opponent, "opponent.", { "kind", "level" });
@@ -407,6 +408,9 @@ std::string DefaultSettingsText()
         "[display]\n"
         "# the language of the texts on the screen: \"zh\" (the texts as written) or \"en\"\n"
         "language = \"zh\"\n"
+        "# true shows the guide: what to press, a banner when paused, the result over the field, each\n"
+        "# player's bombs and reach\n"
+        "guide = false\n"
         "\n"
         "[opponent]\n"
         "# who plays green against one player (F4): \"chaser\" walks after you and never lays a bomb;\n"

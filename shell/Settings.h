@@ -16,6 +16,7 @@ struct Settings {
     std::string firstMap;   // the map of the first game, from map/; empty picks one at random
     int volume = 100;       // 0 to 100
     bool muted = false;
+    bool guide = false;     // the guide's prompts, banners and counts over the game's own screen
     KeyBindings keys;
     MatchRules match;       // wins 0: single games, as always
     // The language of the drawn texts, as its catalogue in locale/ is named: "zh" is the texts as

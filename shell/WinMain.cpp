@@ -93,6 +93,9 @@ int WinMain(const CommandLine& commandLine, const FrameWatch& watch, const Tape&
         Session session(window, kScreenWidth, kScreenHeight, std::move(config), settings.firstMap, tape,
                         OpponentChoice{ settings.opponent, settings.level }, settings.match);
         session.UseLanguage(settings.language, LoadTexts(settings.language));
+        session.LabelKeys(settings.keys);
+        if (settings.guide)
+            session.ShowGuide();
         if (session.Init()) {
             Sound_Init(settings.volume, settings.muted);
             // the host of a network game plays once its joiner is in; Escape while it waits quits

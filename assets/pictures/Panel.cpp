@@ -13,6 +13,9 @@ const Colour kKeyInk = Rgb(34, 34, 52);
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 600;
+// The panel stands 5 pixels past the screen's right edge: the frame and the cards are laid out in
+// the part that shows.
+constexpr int kShown = 155;
 
 void DrawBackdrop(Canvas& canvas)
 {
@@ -23,21 +26,21 @@ void DrawBackdrop(Canvas& canvas)
             const float grain = 0.04f * (Hash01(x, y, 51) - 0.5f);
             canvas.Set(x, y, Scale(Mix(top, bottom, static_cast<float>(y) / kHeight), 1.0f + grain));
         }
-    const auto frame = shapes::Subtract(shapes::Box(3, 3, kWidth - 3, kHeight - 3, 8), shapes::Box(5, 5, kWidth - 5, kHeight - 5, 7));
+    const auto frame = shapes::Subtract(shapes::Box(3, 3, kShown - 3, kHeight - 3, 8), shapes::Box(5, 5, kShown - 5, kHeight - 5, 7));
     canvas.Fill(frame, kGold);
 }
 
 void DrawCentred(Canvas& canvas, TextPainter& text, const std::string& line, int y, int size, const Colour& colour, bool bold)
 {
-    text.Draw(canvas, line, (kWidth - text.Width(line, size, bold)) / 2, y, size, colour, bold);
+    text.Draw(canvas, line, (kShown - text.Width(line, size, bold)) / 2, y, size, colour, bold);
 }
 
 // A section card with its heading; returns the top of its content.
 int DrawSection(Canvas& canvas, TextPainter& text, const std::string& heading, int top, int bottom, const Colour& accent)
 {
-    canvas.FillOutlined(shapes::Box(10, static_cast<float>(top), kWidth - 10, static_cast<float>(bottom), 6), Rgb(44, 50, 96), kRim, 1.2f);
-    canvas.Fill(shapes::Box(10, static_cast<float>(top), kWidth - 10, static_cast<float>(top + 22), 6), accent);
-    canvas.Fill(shapes::Box(10, static_cast<float>(top + 16), kWidth - 10, static_cast<float>(top + 22)), accent);
+    canvas.FillOutlined(shapes::Box(10, static_cast<float>(top), kShown - 10, static_cast<float>(bottom), 6), Rgb(44, 50, 96), kRim, 1.2f);
+    canvas.Fill(shapes::Box(10, static_cast<float>(top), kShown - 10, static_cast<float>(top + 22), 6), accent);
+    canvas.Fill(shapes::Box(10, static_cast<float>(top + 16), kShown - 10, static_cast<float>(top + 22)), accent);
     DrawCentred(canvas, text, heading, top + 2, 14, Rgb(255, 255, 255), true);
     return top + 28;
 }
@@ -116,7 +119,7 @@ void DrawPanel(std::vector<NamedPicture>& pictures, TextPainter& text, const Pan
     DrawBackdrop(canvas);
 
     // title
-    DrawBomb(canvas, 80, 34, 15, false);
+    DrawBomb(canvas, kShown / 2, 34, 15, false);
     DrawCentred(canvas, text, "KABLOOM", 56, 24, kGold, true);
     DrawCentred(canvas, text, words.subtitle, 86, 14, kInk, false);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "platform/SdlWindow.h"
 #include "shell/Input.h"
 #include "support/Bmp.h"
@@ -137,12 +138,13 @@ protected:
     void TearDown() override
     {
         clock.onRead = nullptr;
+        platform::SetAudioMuted(false);
         whole.reset();
         platform::CloseGameWindow(wholeWindow);
         GameFixture::TearDown();
     }
 
-    void StartBoth(const std::string& configXml, const std::string& mapText)
+    void StartBoth(const std::string& configXml, const std::string& mapText, bool guide = false)
     {
         testsupport::WriteGameData(folder, {}, mapText);
         folder.Write("Config.xml", configXml);
@@ -156,8 +158,14 @@ protected:
         ASSERT_NE(wholeWindow, nullptr);
         whole.emplace(wholeWindow, kWidth, kHeight, LoadConfig(folder.Path()), std::string{});
         ASSERT_TRUE(whole->Init());
+        if (guide) {
+            S().ShowGuide();
+            whole->ShowGuide();
+        }
         folder.ClearLog();
     }
+
+    void PlayBusyGame(bool guide);
 
     Lines TakeLog() const
     {
@@ -254,10 +262,11 @@ protected:
 };
 
 // The keys of the three seats and the function keys, held and let go at random from a fixed seed:
-// both modes, walking, bombs and their blasts, broken blocks, items, results, pauses, new maps.
-TEST_F(PartialRepaint, EveryFrameOfABusyGameShowsWhatDrawingItWholeShows)
+// both modes, walking, bombs and their blasts, broken blocks, items, results, pauses, new maps; with
+// the guide, the sound muted and given back now and then as well.
+void PartialRepaint::PlayBusyGame(bool guide)
 {
-    StartBoth(ConfigWithABigBlock(), BusyMap());
+    StartBoth(ConfigWithABigBlock(), BusyMap(), guide);
     std::mt19937 random(17);
     const auto chance = [&random](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
     std::vector<int> held;
@@ -296,6 +305,8 @@ TEST_F(PartialRepaint, EveryFrameOfABusyGameShowsWhatDrawingItWholeShows)
             keyboard.Press(key);
         if (chance(0.01))
             PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+        if (guide && chance(0.01))
+            platform::SetAudioMuted(!platform::IsAudioMuted());
         const uint32_t extra = chance(0.05) ? std::uniform_int_distribution<uint32_t>(1, 3)(random) : 0;
 
         const int blocksBefore = blocks();
@@ -321,6 +332,16 @@ TEST_F(PartialRepaint, EveryFrameOfABusyGameShowsWhatDrawingItWholeShows)
     EXPECT_GE(seen.starts, 3);
     EXPECT_GE(seen.blocksBroken, 3);
     EXPECT_GT(seen.bombs, 300);
+}
+
+TEST_F(PartialRepaint, EveryFrameOfABusyGameShowsWhatDrawingItWholeShows)
+{
+    PlayBusyGame(false);
+}
+
+TEST_F(PartialRepaint, WithTheGuideEveryFrameOfABusyGameShowsWhatDrawingItWholeShows)
+{
+    PlayBusyGame(true);
 }
 
 // A frame that shows what the screen shows is neither drawn nor sent, and still lasts its 30 ms: in

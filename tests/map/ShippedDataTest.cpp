@@ -116,6 +116,34 @@ TEST_F(ShippedDataTest, EveryPictureLoadsWith24Bits)
     EXPECT_THAT(m_folder.LogMessages(), IsEmpty());
 }
 
+// The panel is drawn 5 pixels past the screen's right edge: its gold frame stands whole in the 155
+// columns that show, as far in from their right edge as from the left.
+TEST_F(ShippedDataTest, ThePanelsFrameFitsThePartOnTheScreen)
+{
+    constexpr int32_t kShownColumns = 800 - 645;
+    Bitmap panel;
+    ASSERT_TRUE(panel.Load(m_folder.PathOf("Image/" + m_config.panel.file)));
+    ASSERT_EQ(panel.bitCount, 24);
+    for (const int32_t row : { 20, 300, 580 }) {
+        const uint8_t* pixels = panel.rows + static_cast<ptrdiff_t>(row) * panel.stride;
+        const auto gold = [&](int32_t x) {
+            const uint8_t* bgr = pixels + 3 * x;
+            return bgr[2] > 200 && bgr[1] > 150 && bgr[0] < 120;
+        };
+        int32_t left = -1;
+        int32_t right = -1;
+        for (int32_t x = 0; x < panel.width; ++x) {
+            if (!gold(x))
+                continue;
+            left = left < 0 ? x : left;
+            right = x;
+        }
+        ASSERT_GE(left, 0) << "no frame on row " << row;
+        EXPECT_LT(right, kShownColumns) << "row " << row;
+        EXPECT_EQ(left, kShownColumns - 1 - right) << "row " << row;
+    }
+}
+
 // The squares a character can walk to from the start square, over passable squares only.
 std::set<std::pair<int, int>> Reachable(const Field& map, std::pair<int, int> start, const std::function<bool(int32_t)>& passable)
 {

@@ -205,7 +205,7 @@ TEST_F(RunTest, HelpAndVersionAnswerWithoutStartingTheGame)
 {
     testsupport::WriteGameData(m_folder);
     EXPECT_EQ(Run({ "--help" }), 0);
-    for (const char* part : { "--window", "--fullscreen", "--map NAME", "--mute", "--match N", "--write-settings", "--version",
+    for (const char* part : { "--window", "--fullscreen", "--map NAME", "--mute", "--match N", "--guide", "--write-settings", "--version",
                               "F2", "Escape", "F11", "Game pads", "bomb Right Ctrl", "E D S F, bomb Space", "gamelog.txt", "result.dat",
                               "settings.toml", "Config.xml" })
         EXPECT_THAT(m_out.str(), HasSubstr(part));
@@ -480,6 +480,38 @@ TEST_F(RunTest, WindowOrFullScreenAsTheCommandLineAndTheSettingsFileSay)
         m_keys.ReleaseAll();
         EXPECT_EQ((flags & SDL_WINDOW_RESIZABLE) != 0, c.windowed);
         EXPECT_EQ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0, !c.windowed);
+    }
+}
+
+// The guide's prompt stands over the field in Ready when the command line or the settings file asks
+// for it, and only then.
+TEST_F(RunTest, TheGuideShowsAsTheCommandLineAndTheSettingsFileSay)
+{
+    testsupport::WriteGameData(m_folder);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string file;
+        bool guide;
+    };
+    const std::vector<Case> cases {
+        { {}, "", false },
+        { { "--guide" }, "", true },
+        { {}, "[display]\nguide = true\n", true },
+        { {}, "[display]\nguide = false\n", false },
+    };
+    constexpr uint32_t kPromptEdge = 0xF6C446;  // the gold edge of the prompt, at its top left corner
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments) + " " + c.file);
+        m_folder.Write("config/kabloom/settings.toml", c.file);
+        uint32_t corner = 0;
+        m_onFrame = [this, &corner](const Session& session) {
+            if (m_frames == 3)
+                corner = session.Screen().Front()->PixelAt(81, 201);
+        };
+        QuitSoon();
+        EXPECT_EQ(Run(c.arguments), 0);
+        m_keys.ReleaseAll();
+        EXPECT_EQ(corner == kPromptEdge, c.guide) << std::hex << corner;
     }
 }
 

@@ -23,6 +23,7 @@ void ExpectDefaults(const Settings& settings)
     EXPECT_EQ(settings.windowed, defaults.windowed);
     EXPECT_EQ(settings.volume, defaults.volume);
     EXPECT_EQ(settings.muted, defaults.muted);
+    EXPECT_EQ(settings.guide, defaults.guide);
     EXPECT_EQ(settings.keys.twoPlayersRed, defaults.keys.twoPlayersRed);
     EXPECT_EQ(settings.keys.twoPlayersGreen, defaults.keys.twoPlayersGreen);
     EXPECT_EQ(settings.keys.computerRed, defaults.keys.computerRed);
@@ -56,6 +57,7 @@ protected:
         settings.muted = true;
         settings.language = "en";
         settings.match = MatchRules{ .wins = 4, .roundSeconds = 9 };
+        settings.guide = true;
         for (PlayerKeys* keys : { &settings.keys.twoPlayersRed, &settings.keys.twoPlayersGreen, &settings.keys.computerRed })
             keys->fill(KeyFromName("Z"));
         settings.opponent = Opponent::Bomber;
@@ -134,6 +136,7 @@ TEST_F(SettingsTest, OwnValuesAreRead)
     const Settings settings = Load(
         "[window]\nwindowed = true\n"
         "[sound]\nvolume = 0\nmuted = true\n"
+        "[display]\nguide = true\n"
         "[keys.two_players.red]\nbomb = \"left ctrl\"\n"
         "[keys.two_players.green]\nup = \"W\"\nleft = \"A\"\n"
         "[keys.against_computer.red]\nbomb = \"Return\"\nright = \"Keypad 6\"\n"
@@ -149,6 +152,7 @@ TEST_F(SettingsTest, OwnValuesAreRead)
     EXPECT_EQ(Load("[display]\nlanguage = \"pt_BR\"\n").language, "pt_BR");
     EXPECT_EQ(settings.volume, 0);
     EXPECT_TRUE(settings.muted);
+    EXPECT_TRUE(settings.guide);
     const Settings defaults;
     PlayerKeys red = defaults.keys.twoPlayersRed;
     red[ActionBomb] = KeyFromName("Left Ctrl");

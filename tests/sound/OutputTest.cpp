@@ -232,6 +232,29 @@ INSTANTIATE_TEST_SUITE_P(Settings, SilentGame,
                          testing::Values(Quiet { "Muted", 100, true }, Quiet { "VolumeZero", 0, false }),
                          [](const testing::TestParamInfo<Quiet>& param) { return std::string(param.param.name); });
 
+// The lay sound starts while muted and the sound comes back while it would still be playing: none of
+// it is heard then; a sound started after is.
+TEST_F(Output, ASoundStartedWhileMutedIsNotHeardAfterUnmuting)
+{
+    StartHeard(100, true, { .bombInterval = 5000 }, testsupport::OpenFieldMap());
+    StartPlaying();
+    TapOfMoment(VK_RCONTROL);
+    ASSERT_EQ(Red().bombs.bombs.size(), 1u);
+    Wait(60);
+    Sound_ToggleMute();
+    ASSERT_FALSE(IsAudioMuted());
+    const Moment unmuted = FrameOfMoment();
+    Wait(700);
+    Sound_Play(Cue::BombLaid);
+    const Moment after = FrameOfMoment();
+    Wait(300);
+    Finish();
+
+    EXPECT_LT(PeakIn(0, after.from), kSilent) << "the sound started while muted was heard from frame "
+                                              << unmuted.from;
+    ExpectHeardAt(after, "lay after unmuting");
+}
+
 TEST_F(Output, ASecondBlastDuringTheFirstIsHeardBesideIt)
 {
     StartHeard(100, false, { .stepInterval = 100, .bombInterval = 600 }, testsupport::OpenFieldMap());

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "graphics/Display.h"
+#include "play/Events.h"
+#include "play/GameState.h"
+
+// What the guide shows over a frame, for a player new to the game: in Ready a prompt naming the mode,
+// the opponent and the key that starts; a banner while paused; a mark while muted; the mode for a
+// moment after it was switched; the result large over the field; each player's bombs and reach in
+// the panel, a flash where an item was just picked up. Off, it shows nothing and the frame is the game's own.
+struct GuideScene {
+    struct Bag {
+        uint32_t bombs = 0;
+        int32_t reach = 0;
+
+        bool operator==(const Bag&) const = default;
+    };
+    // A match's standing, when one is played: red's and green's wins and the round's time so far.
+    struct Match {
+        int32_t redWins = 0;
+        int32_t greenWins = 0;
+        uint32_t roundSeconds = 0;
+
+        bool operator==(const Match&) const = default;
+    };
+
+    bool on = false;
+    Status status = Status::Ready;
+    Mode mode = Mode::TwoPlayers;
+    std::string opponent;    // GBK: who plays against red in the one-player mode
+    std::string startKey;    // GBK: the key that starts
+    std::string startPad;    // GBK: the pad button that starts, when a pad drives a seat
+    bool muted = false;
+    bool modeNote = false;   // the mode was switched a moment ago
+    Result result = Result::None;
+    std::array<Bag, 2> bags{};  // red, green
+    std::vector<Square> flashes;  // where an item was picked up a moment ago
+    std::optional<Match> match;
+
+    bool operator==(const GuideScene&) const = default;
+};
+
+// The names of the keys the settings file binds in place of the panel's printed ones, for the three
+// seats (red and green of two players, red against the computer) and their actions (up, down, left,
+// right, bomb); an empty name keeps the printed key. Against the computer only the bomb has a cap
+// of its own: red's arrows are those of two players.
+struct PanelKeys {
+    static constexpr size_t kSeats = 3;
+    static constexpr size_t kActions = 5;
+    std::array<std::array<std::string, kActions>, kSeats> names{};
+
+    bool operator==(const PanelKeys&) const = default;
+};
+
+// Where the panel's caps of the keys named lie on the screen.
+std::vector<platform::Rect> PanelKeyRects(const PanelKeys& keys);
+// Draws those caps with their names over the panel.
+void DrawPanelKeys(const PanelKeys& keys, Display& display);
+
+// The guide on, as the state shows it (its status, mode, result and the players' bombs); the
+// opponent is the chaser and the game starts with F2 until the caller says otherwise.
+GuideScene GuideOf(const GameState& state, bool muted);
+
+// Where the guide draws over the screen; nothing when it is off.
+std::vector<platform::Rect> GuideRects(const GuideScene& guide);
+
+// Draws the guide over what the frame drew.
+void DrawGuide(const GuideScene& guide, Display& display);
