@@ -28,9 +28,10 @@ start_with() {
   wait_for_first_frame
 }
 
-# The score marks: gold squares in the headings of red's and green's parts of the panel.
+# The score marks: gold squares in the headings of red's and green's parts of the panel, left of the
+# panel's gold frame (from x 795).
 marks() {
-  count_in "$1" 740 "$2" 800 "$(($2 + 22))" F6C446
+  count_in "$1" 740 "$2" 794 "$(($2 + 22))" F6C446
 }
 red_marks() { marks "$1" 264; }
 green_marks() { marks "$1" 396; }
