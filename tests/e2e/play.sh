@@ -163,6 +163,25 @@ result_pixels() {
   count_in "$1" 40 5 640 40 FF0000
 }
 
+# The score marks: gold squares in the headings of red's and green's parts of the panel, left of the
+# panel's gold frame (from x 795).
+marks() {
+  count_in "$1" 740 "$2" 794 "$(($2 + 22))" F6C446
+}
+red_marks() { marks "$1" 264; }
+green_marks() { marks "$1" 396; }
+
+# The round time, in white right of the status line.
+time_pixels() {
+  count_in "$1" 465 562 640 598 FFFFFF
+}
+
+# green_has_marks N: a new shot shows at least N pixels of green's score marks.
+green_has_marks() {
+  shot now
+  [ "$(green_marks now)" -ge "$1" ]
+}
+
 # result_shown, result_gone: a new shot shows the result text, or none of it.
 result_shown() {
   shot now
