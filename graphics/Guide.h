@@ -53,7 +53,7 @@ struct GuideScene {
 struct PanelKeys {
     static constexpr size_t kSeats = 3;
     static constexpr size_t kActions = 5;
-    std::array<std::array<std::string, kActions>, kSeats> names{};
+    std::array<std::array<std::string, kActions>, kSeats> names;  // strings start empty
 
     bool operator==(const PanelKeys&) const = default;
 };
