@@ -1,6 +1,8 @@
 // Any bytes as a replay file: the reading never fails badly, a file it takes is written back as the
-// very same bytes, and replaying a short one never fails badly either.
+// very same bytes (one of an older version as the same recording in the current version), and
+// replaying a short one never fails badly either.
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "play/Recording.h"
@@ -14,8 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         return 0;
     }
-    if (Encode(*decoded.recording) != bytes)
-        std::abort();
+    const std::string written = Encode(*decoded.recording);
+    if (decoded.recording->version == Recording::kVersion) {
+        if (written != bytes)
+            std::abort();
+    } else {
+        DecodeResult again = Decode(written);
+        if (!again.recording)
+            std::abort();
+        again.recording->version = decoded.recording->version;
+        if (!(*again.recording == *decoded.recording))
+            std::abort();
+    }
     if (decoded.recording->frames.size() <= 256)
         (void)Verify(*decoded.recording);
     return 0;
