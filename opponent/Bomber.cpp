@@ -13,6 +13,7 @@ constexpr int32_t kMargin = 70;        // ms kept from a burning square on eithe
 constexpr int32_t kMaxLookAhead = 24;  // steps any level searches at most
 constexpr int32_t kEscapeSteps = 12;   // steps an escape may take
 constexpr int kWindowsPerSquare = 6;
+constexpr int32_t kNever = std::numeric_limits<int32_t>::max();
 
 enum class Move : uint8_t { Stay, Up, Down, Left, Right };
 constexpr std::array<Move, 5> kMoves = { Move::Stay, Move::Up, Move::Down, Move::Left, Move::Right };
@@ -64,6 +65,8 @@ struct Sight {
     std::array<bool, kSquares> item{};
     std::array<std::array<Window, kWindowsPerSquare>, kSquares> windows{};
     std::array<uint8_t, kSquares> windowCount{};
+    // When each crate a seen blast reaches becomes open ground; kNever for the others.
+    std::array<int32_t, kSquares> opensAt{};
 
     void AddWindow(int32_t square, Window window)
     {
@@ -143,10 +146,28 @@ void ForEachBlastSquare(const Grounds& grounds, Square centre, int32_t reachVert
     }
 }
 
+// A blast on the field as the rules run it over time: an arm that meets a crate which opens before
+// the blast ends goes on past it from then on, to the end of its reach.
 void AddBomb(Sight& sight, Square square, int32_t reachVertical, int32_t reachHorizontal, Window window)
 {
-    ForEachBlastSquare(sight.ground, square, reachVertical, reachHorizontal,
-                       [&](Square reached) { sight.AddWindow(IndexOf(reached), window); });
+    sight.AddWindow(IndexOf(square), window);
+    for (const Move move : { Move::Left, Move::Right, Move::Up, Move::Down }) {
+        const int32_t reach = move == Move::Up || move == Move::Down ? reachVertical : reachHorizontal;
+        Window arm = window;
+        int32_t index = IndexOf(square);
+        for (int32_t i = 0; i < reach; ++i) {
+            index = kNeighbours[static_cast<size_t>(index)][static_cast<size_t>(move)];
+            if (index < 0 || sight.ground[static_cast<size_t>(index)] == Ground::Wall)
+                break;
+            sight.AddWindow(index, arm);
+            if (sight.ground[static_cast<size_t>(index)] != Ground::Crate)
+                continue;
+            const int32_t opens = sight.opensAt[static_cast<size_t>(index)];
+            if (opens >= arm.end)
+                break;
+            arm.start = std::max(arm.start, opens);
+        }
+    }
 }
 
 // The ground and the items, without the bombs.
@@ -164,6 +185,7 @@ Sight LookAtGround(const GameState& state)
                                                                                              : Ground::Crate;
     }
     Sight sight;
+    sight.opensAt.fill(kNever);
     for (int32_t row = 0; row < Field::kRows; ++row) {
         for (int32_t column = 0; column < Field::kColumns; ++column) {
             const Square square{ row, column };
@@ -180,6 +202,7 @@ Sight LookAtGround(const GameState& state)
 void LookAtBombs(const GameState& state, size_t record, uint32_t now, uint32_t reaction, Sight& sight)
 {
     struct Seen {
+        size_t owner;
         Square square;
         int32_t reachVertical;
         int32_t reachHorizontal;
@@ -196,38 +219,28 @@ void LookAtBombs(const GameState& state, size_t record, uint32_t now, uint32_t r
             if (owner != record && now - bomb.laidAt < reaction)
                 continue;
             const int32_t fuse = static_cast<int32_t>(bag.fuse);
-            seen.push_back({ bomb.square, bomb.reachVertical, bomb.reachHorizontal,
+            seen.push_back({ owner, bomb.square, bomb.reachVertical, bomb.reachHorizontal,
                              Window{ fuse - age, fuse + static_cast<int32_t>(bag.blast) - age } });
         }
     }
-    // A crate that one blast breaks is open ground for the blasts after it: their arms reach further
-    // than the field shows now.
-    struct Broken {
-        int32_t square;
-        int32_t at;  // when the blast that breaks it ends
-    };
-    std::vector<Broken> broken;
+    // A crate that a blast reaches opens when a bomb of the same player ends (the rules clear each
+    // player's reached crates together), the earliest after the blast first reaches it; from then on
+    // it is open ground for every blast.
     for (const Seen& bomb : seen) {
         ForEachBlastSquare(sight.ground, bomb.square, bomb.reachVertical, bomb.reachHorizontal, [&](Square reached) {
             const int32_t index = IndexOf(reached);
             if (sight.ground[static_cast<size_t>(index)] != Ground::Crate)
                 return;
-            for (Broken& known : broken) {
-                if (known.square == index) {
-                    known.at = std::min(known.at, bomb.window.end);
-                    return;
-                }
-            }
-            broken.push_back({ index, bomb.window.end });
+            int32_t opens = bomb.window.end;
+            for (const Seen& other : seen)
+                if (other.owner == bomb.owner && other.window.end >= bomb.window.start)
+                    opens = std::min(opens, other.window.end);
+            int32_t& known = sight.opensAt[static_cast<size_t>(index)];
+            known = std::min(known, opens);
         });
     }
-    Grounds later = sight.ground;
-    for (const Seen& bomb : seen) {
-        for (const Broken& crate : broken)
-            later[static_cast<size_t>(crate.square)] = crate.at <= bomb.window.start ? Ground::Open : Ground::Crate;
-        ForEachBlastSquare(later, bomb.square, bomb.reachVertical, bomb.reachHorizontal,
-                           [&](Square reached) { sight.AddWindow(IndexOf(reached), bomb.window); });
-    }
+    for (const Seen& bomb : seen)
+        AddBomb(sight, bomb.square, bomb.reachVertical, bomb.reachHorizontal, bomb.window);
 }
 
 // How a player steps: when its next step falls, and the time between two steps, both as frames fall.
