@@ -521,11 +521,32 @@ bool BlastReaches(const GameState& state, const Bomb& bomb, Square square)
     return reaches;
 }
 
+// The ground changes only when a crate breaks or an item is taken: it is looked at again only then.
+struct Bomber::Memory {
+    Field field;
+    bool known = false;
+    Sight ground;
+
+    const Sight& GroundOf(const GameState& state)
+    {
+        if (!known || field != state.field) {
+            ground = LookAtGround(state);
+            field = state.field;
+            known = true;
+        }
+        return ground;
+    }
+};
+
 Bomber::Bomber(BomberTraits traits, uint32_t seed, size_t record, uint32_t framePace)
-    : m_traits(traits), m_record(record), m_framePace(std::max(framePace, 1u))
+    : m_traits(traits), m_record(record), m_framePace(std::max(framePace, 1u)), m_memory(std::make_unique<Memory>())
 {
     m_random.Seed(seed);
 }
+
+Bomber::Bomber(Bomber&&) noexcept = default;
+Bomber& Bomber::operator=(Bomber&&) noexcept = default;
+Bomber::~Bomber() = default;
 
 SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
 {
@@ -539,12 +560,13 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
     if (!stepDue && !mayLay)
         return {};
 
-    Sight sight = LookAtGround(state);
+    const Sight& ground = m_memory->GroundOf(state);
     const bool otherInPlay = state.InPlay(other) && !other.hit;
-    const BombValue value = ValueOfBomb(sight, self.square, self.bombs, other.square, otherInPlay);
+    const BombValue value = ValueOfBomb(ground, self.square, self.bombs, other.square, otherInPlay);
     // Between two steps only a bomb can be laid: nothing more to see unless one is wanted.
     if (!stepDue && !m_traits.wanders && !value.catchesOther && !(value.crates > 0 && self.bombs.bombs.empty()))
         return {};
+    Sight sight = ground;
     LookAtBombs(state, m_record, now, m_traits.wanders ? UINT32_MAX : m_traits.reaction, sight);
     const OwnBombs own = OwnBombsOf(self);
     const int32_t here = IndexOf(self.square);
