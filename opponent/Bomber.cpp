@@ -441,6 +441,17 @@ BombValue ValueOfBomb(const Sight& sight, Square square, const BombBag& bag, Squ
     return value;
 }
 
+// The squares where a bomb of the bag's reach would catch a player standing on `target`: as the arms
+// run over the same open ground both ways, the squares a blast from the target reaches.
+std::array<bool, kSquares> InLineWith(const Sight& sight, Square target, const BombBag& bag, bool targetInPlay)
+{
+    std::array<bool, kSquares> inLine{};
+    if (targetInPlay)
+        ForEachBlastSquare(sight.ground, target, bag.reachVertical, bag.reachHorizontal,
+                           [&](Square reached) { inLine[static_cast<size_t>(IndexOf(reached))] = true; });
+    return inLine;
+}
+
 // Steps from the square to every square that is not wall, ignoring bombs and blasts.
 std::array<int16_t, kSquares> Distances(const Sight& sight, Square from)
 {
@@ -634,6 +645,7 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
                 Window{ static_cast<int32_t>(other.bombs.fuse), static_cast<int32_t>(other.bombs.fuse + other.bombs.blast) });
     Search(sight, self.square, pace, std::min(m_traits.lookAhead, kMaxLookAhead), own, reach, false, true);
     const std::array<int16_t, kSquares> towardsOther = Distances(sight, other.square);
+    const std::array<bool, kSquares> inLine = InLineWith(sight, other.square, self.bombs, otherInPlay);
     const bool canBomb = self.bombs.bombs.size() < self.bombs.maxBombs;
     std::array<bool, kSquares> seen{};
     int32_t bestScore = std::numeric_limits<int32_t>::min();
@@ -652,9 +664,10 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
             if (sight.item[static_cast<size_t>(index)])
                 score += 60;
             if (canBomb) {
-                const BombValue there = ValueOfBomb(sight, square, self.bombs, other.square, otherInPlay);
-                score += (self.bombs.bombs.empty() ? 15 * std::min(there.crates, int32_t{ 3 }) : 0) +
-                         (there.catchesOther ? 80 : 0);
+                if (self.bombs.bombs.empty())
+                    score += 15 * std::min(ValueOfBomb(sight, square, self.bombs, other.square, false).crates, int32_t{ 3 });
+                if (inLine[static_cast<size_t>(index)])
+                    score += 80;
             }
             if (otherInPlay) {
                 const int32_t distance = towardsOther[static_cast<size_t>(index)];
