@@ -13,6 +13,8 @@ constexpr int32_t kMargin = 70;        // ms kept from a burning square on eithe
 constexpr int32_t kMaxLookAhead = 24;  // steps any level searches at most
 constexpr int32_t kEscapeSteps = 12;   // steps an escape may take
 constexpr int kWindowsPerSquare = 6;
+constexpr int32_t kEscapeStepCost = 12;                // an escape's score lost for each step
+constexpr int32_t kMostEscapeBonus = 3 * 16 + 3 * 6;  // its most for room (16 squares) and distance
 constexpr int32_t kNever = std::numeric_limits<int32_t>::max();
 
 enum class Move : uint8_t { Stay, Up, Down, Left, Right };
@@ -273,11 +275,12 @@ struct Reach {
     int32_t levels = 0;
 };
 
-// `firstSafe`: the search ends at the first step that reaches a square that never burns again.
+// `firstSafe`: the search ends at the first step that reaches a square that never burns again, and
+// tells whether it found one.
 // `movesOnArrival`: a square is left only at the step after it is first reached, and stood on after
 // that, which misses ways that wait for a blast to end and is much quicker.
 template <class Blocked>
-void Search(const Sight& sight, Square start, Pace pace, int32_t levels, Blocked blocked, Reach& reach,
+bool Search(const Sight& sight, Square start, Pace pace, int32_t levels, Blocked blocked, Reach& reach,
             bool firstSafe = false, bool movesOnArrival = false)
 {
     reach.levels = 0;
@@ -286,7 +289,7 @@ void Search(const Sight& sight, Square start, Pace pace, int32_t levels, Blocked
     reach.count.fill(0);
     const int32_t from = IndexOf(start);
     if (sight.BurnsDuring(from, 0, pace.LeavesAt(0)))
-        return;
+        return false;
     reach.firstMove[0][static_cast<size_t>(from)] = static_cast<int8_t>(Move::Stay);
     reach.reached[0][0] = static_cast<int16_t>(from);
     reach.count[0] = 1;
@@ -333,10 +336,11 @@ void Search(const Sight& sight, Square start, Pace pace, int32_t levels, Blocked
                     level == 0 ? static_cast<int8_t>(move) : here[static_cast<size_t>(index)];
                 nextList[static_cast<size_t>(nextCount++)] = static_cast<int16_t>(to);
                 if (firstSafe && sight.SafeFrom(to, arrives))
-                    return;
+                    return true;
             }
         }
     }
+    return false;
 }
 
 struct OwnBombs {
@@ -378,7 +382,15 @@ std::optional<Move> EscapeMove(const Sight& sight, const Player& player, Pace pa
                                const Player* other = nullptr)
 {
     Reach reach;
-    Search(sight, player.square, pace, kEscapeSteps, own, reach, other == nullptr);
+    int32_t levels = kEscapeSteps;
+    if (other != nullptr && !sight.SafeFrom(IndexOf(player.square), 0)) {
+        // A square some steps beyond the first safe one loses more for the steps than its room and
+        // distance can win back: the search need not go further.
+        if (!Search(sight, player.square, pace, kEscapeSteps, own, reach, true))
+            return std::nullopt;
+        levels = std::min(kEscapeSteps, reach.levels + kMostEscapeBonus / kEscapeStepCost);
+    }
+    Search(sight, player.square, pace, levels, own, reach, other == nullptr);
     std::optional<Move> best;
     int32_t bestScore = std::numeric_limits<int32_t>::min();
     std::array<bool, kSquares> seen{};
@@ -393,7 +405,7 @@ std::optional<Move> EscapeMove(const Sight& sight, const Player& player, Pace pa
                 return static_cast<Move>(found[static_cast<size_t>(index)]);
             const Square square{ index / Field::kColumns, index % Field::kColumns };
             const int32_t away = std::abs(square.row - other->square.row) + std::abs(square.column - other->square.column);
-            const int32_t score = -12 * level + 3 * RoomAround(sight, square, own) + 3 * std::min(away, 6);
+            const int32_t score = -kEscapeStepCost * level + 3 * RoomAround(sight, square, own) + 3 * std::min(away, 6);
             if (score > bestScore) {
                 bestScore = score;
                 best = static_cast<Move>(found[static_cast<size_t>(index)]);
