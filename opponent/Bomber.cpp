@@ -13,6 +13,7 @@ constexpr int32_t kMargin = 70;        // ms kept from a burning square on eithe
 constexpr int32_t kMaxLookAhead = 24;  // steps any level searches at most
 constexpr int32_t kEscapeSteps = 12;   // steps an escape may take
 constexpr int kWindowsPerSquare = 6;
+constexpr int32_t kHesitation = 240;  // ms the other player is taken to need before it runs from a new bomb
 constexpr int32_t kEscapeStepCost = 12;                // an escape's score lost for each step
 constexpr int32_t kMostEscapeBonus = 3 * 16 + 3 * 6;  // its most for room (16 squares) and distance
 constexpr int32_t kNever = std::numeric_limits<int32_t>::max();
@@ -618,7 +619,9 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
             AddBomb(trap, self.square, self.bombs.reachVertical, self.bombs.reachHorizontal,
                     Window{ static_cast<int32_t>(self.bombs.fuse),
                             static_cast<int32_t>(self.bombs.fuse + self.bombs.blast) });
-            wanted = !EscapeMove(trap, other, PaceOf(other, now, m_framePace), OwnBombsOf(other)).has_value();
+            Pace hesitant = PaceOf(other, now, m_framePace);
+            hesitant.first += kHesitation;
+            wanted = !EscapeMove(trap, other, hesitant, OwnBombsOf(other)).has_value();
         }
         if (wanted && SafeWithBomb(sight, self, other, otherInPlay && !m_traits.wanders, pace, own)) {
             SeatIntents intents;
