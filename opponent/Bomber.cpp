@@ -13,6 +13,7 @@ constexpr int32_t kMargin = 70;        // ms kept from a burning square on eithe
 constexpr int32_t kMaxLookAhead = 24;  // steps any level searches at most
 constexpr int32_t kEscapeSteps = 12;   // steps an escape may take
 constexpr int kWindowsPerSquare = 6;
+constexpr int32_t kStandsUnthought = 3;  // frames it stands on unchanged before it thinks again
 constexpr int32_t kHesitation = 240;  // ms the other player is taken to need before it runs from a new bomb
 constexpr int32_t kEscapeStepCost = 12;                // an escape's score lost for each step
 constexpr int32_t kMostEscapeBonus = 3 * 16 + 3 * 6;  // its most for room (16 squares) and distance
@@ -546,10 +547,25 @@ bool BlastReaches(const GameState& state, const Bomb& bomb, Square square)
 }
 
 // The ground changes only when a crate breaks or an item is taken: it is looked at again only then.
+// What the player saw when it last chose to stand where it was, safe for good: while none of it
+// changes (the field aside, which the memory watches), standing on is still its choice.
+struct Glance {
+    Square self;
+    Square other;
+    bool otherInPlay;
+    bool mayLay;
+    size_t ownBombs;
+    size_t otherBombsSeen;
+
+    bool operator==(const Glance&) const = default;
+};
+
 struct Bomber::Memory {
     Field field;
     bool known = false;
     Sight ground;
+    std::optional<Glance> stood;
+    int32_t stoodFor = 0;  // frames it has stood on since, without thinking again
 
     const Sight& GroundOf(const GameState& state)
     {
@@ -557,6 +573,7 @@ struct Bomber::Memory {
             ground = LookAtGround(state);
             field = state.field;
             known = true;
+            stood.reset();
         }
         return ground;
     }
@@ -590,8 +607,17 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
     // Between two steps only a bomb can be laid: nothing more to see unless one is wanted.
     if (!stepDue && !m_traits.wanders && !value.catchesOther && !(value.crates > 0 && self.bombs.bombs.empty()))
         return {};
+    const uint32_t reaction = m_traits.wanders ? UINT32_MAX : m_traits.reaction;
+    const Glance glance{ self.square, other.square, otherInPlay, mayLay, self.bombs.bombs.size(),
+                         static_cast<size_t>(std::count_if(other.bombs.bombs.begin(), other.bombs.bombs.end(),
+                                                           [&](const Bomb& bomb) { return now - bomb.laidAt >= reaction; })) };
+    if (stepDue) {
+        if (m_memory->stood == glance && m_memory->stoodFor++ < kStandsUnthought)
+            return {};
+        m_memory->stood.reset();
+    }
     Sight sight = ground;
-    LookAtBombs(state, m_record, now, m_traits.wanders ? UINT32_MAX : m_traits.reaction, sight);
+    LookAtBombs(state, m_record, now, reaction, sight);
     const OwnBombs own = OwnBombsOf(self);
     const int32_t here = IndexOf(self.square);
 
@@ -697,6 +723,10 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
                 best = static_cast<Move>(found[static_cast<size_t>(index)]);
             }
         }
+    }
+    if (best == Move::Stay) {
+        m_memory->stood = glance;
+        m_memory->stoodFor = 0;
     }
     return IntentsOf(best);
 }
