@@ -62,9 +62,14 @@ void Decision(benchmark::State& bench, BomberLevel level)
 {
     MapFolder maps(KABLOOM_DATA_DIR "/map");
     const GameState state = BusyGame(maps, LoadConfig(KABLOOM_DATA_DIR).play);
-    Bomber bomber(TraitsOf(level), 1, 1);
-    for (auto _ : bench)
+    // A bomber that has seen nothing yet, each time: one that remembers the position would think
+    // less of it.
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        Bomber bomber(TraitsOf(level), 1, 1);
+        bench.ResumeTiming();
         benchmark::DoNotOptimize(bomber.Decide(state, kNow));
+    }
 }
 
 void BM_DecisionEasy(benchmark::State& bench) { Decision(bench, BomberLevel::Easy); }

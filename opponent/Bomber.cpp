@@ -13,6 +13,11 @@ constexpr int32_t kMargin = 70;        // ms kept from a burning square on eithe
 constexpr int32_t kMaxLookAhead = 24;  // steps any level searches at most
 constexpr int32_t kEscapeSteps = 12;   // steps an escape may take
 constexpr int kWindowsPerSquare = 6;
+constexpr int32_t kStandsUnthought = 3;  // frames it stands on unchanged before it thinks again
+constexpr int32_t kHesitation = 240;  // ms the other player is taken to need before it runs from a new bomb
+constexpr int32_t kEscapeStepCost = 12;                // an escape's score lost for each step
+constexpr int32_t kMostEscapeBonus = 3 * 16 + 3 * 6;  // its most for room (16 squares) and distance
+constexpr int32_t kNever = std::numeric_limits<int32_t>::max();
 
 enum class Move : uint8_t { Stay, Up, Down, Left, Right };
 constexpr std::array<Move, 5> kMoves = { Move::Stay, Move::Up, Move::Down, Move::Left, Move::Right };
@@ -64,6 +69,8 @@ struct Sight {
     std::array<bool, kSquares> item{};
     std::array<std::array<Window, kWindowsPerSquare>, kSquares> windows{};
     std::array<uint8_t, kSquares> windowCount{};
+    // When each crate a seen blast reaches becomes open ground; kNever for the others.
+    std::array<int32_t, kSquares> opensAt{};
 
     void AddWindow(int32_t square, Window window)
     {
@@ -143,10 +150,28 @@ void ForEachBlastSquare(const Grounds& grounds, Square centre, int32_t reachVert
     }
 }
 
+// A blast on the field as the rules run it over time: an arm that meets a crate which opens before
+// the blast ends goes on past it from then on, to the end of its reach.
 void AddBomb(Sight& sight, Square square, int32_t reachVertical, int32_t reachHorizontal, Window window)
 {
-    ForEachBlastSquare(sight.ground, square, reachVertical, reachHorizontal,
-                       [&](Square reached) { sight.AddWindow(IndexOf(reached), window); });
+    sight.AddWindow(IndexOf(square), window);
+    for (const Move move : { Move::Left, Move::Right, Move::Up, Move::Down }) {
+        const int32_t reach = move == Move::Up || move == Move::Down ? reachVertical : reachHorizontal;
+        Window arm = window;
+        int32_t index = IndexOf(square);
+        for (int32_t i = 0; i < reach; ++i) {
+            index = kNeighbours[static_cast<size_t>(index)][static_cast<size_t>(move)];
+            if (index < 0 || sight.ground[static_cast<size_t>(index)] == Ground::Wall)
+                break;
+            sight.AddWindow(index, arm);
+            if (sight.ground[static_cast<size_t>(index)] != Ground::Crate)
+                continue;
+            const int32_t opens = sight.opensAt[static_cast<size_t>(index)];
+            if (opens >= arm.end)
+                break;
+            arm.start = std::max(arm.start, opens);
+        }
+    }
 }
 
 // The ground and the items, without the bombs.
@@ -164,6 +189,7 @@ Sight LookAtGround(const GameState& state)
                                                                                              : Ground::Crate;
     }
     Sight sight;
+    sight.opensAt.fill(kNever);
     for (int32_t row = 0; row < Field::kRows; ++row) {
         for (int32_t column = 0; column < Field::kColumns; ++column) {
             const Square square{ row, column };
@@ -180,6 +206,7 @@ Sight LookAtGround(const GameState& state)
 void LookAtBombs(const GameState& state, size_t record, uint32_t now, uint32_t reaction, Sight& sight)
 {
     struct Seen {
+        size_t owner;
         Square square;
         int32_t reachVertical;
         int32_t reachHorizontal;
@@ -196,38 +223,28 @@ void LookAtBombs(const GameState& state, size_t record, uint32_t now, uint32_t r
             if (owner != record && now - bomb.laidAt < reaction)
                 continue;
             const int32_t fuse = static_cast<int32_t>(bag.fuse);
-            seen.push_back({ bomb.square, bomb.reachVertical, bomb.reachHorizontal,
+            seen.push_back({ owner, bomb.square, bomb.reachVertical, bomb.reachHorizontal,
                              Window{ fuse - age, fuse + static_cast<int32_t>(bag.blast) - age } });
         }
     }
-    // A crate that one blast breaks is open ground for the blasts after it: their arms reach further
-    // than the field shows now.
-    struct Broken {
-        int32_t square;
-        int32_t at;  // when the blast that breaks it ends
-    };
-    std::vector<Broken> broken;
+    // A crate that a blast reaches opens when a bomb of the same player ends (the rules clear each
+    // player's reached crates together), the earliest after the blast first reaches it; from then on
+    // it is open ground for every blast.
     for (const Seen& bomb : seen) {
         ForEachBlastSquare(sight.ground, bomb.square, bomb.reachVertical, bomb.reachHorizontal, [&](Square reached) {
             const int32_t index = IndexOf(reached);
             if (sight.ground[static_cast<size_t>(index)] != Ground::Crate)
                 return;
-            for (Broken& known : broken) {
-                if (known.square == index) {
-                    known.at = std::min(known.at, bomb.window.end);
-                    return;
-                }
-            }
-            broken.push_back({ index, bomb.window.end });
+            int32_t opens = bomb.window.end;
+            for (const Seen& other : seen)
+                if (other.owner == bomb.owner && other.window.end >= bomb.window.start)
+                    opens = std::min(opens, other.window.end);
+            int32_t& known = sight.opensAt[static_cast<size_t>(index)];
+            known = std::min(known, opens);
         });
     }
-    Grounds later = sight.ground;
-    for (const Seen& bomb : seen) {
-        for (const Broken& crate : broken)
-            later[static_cast<size_t>(crate.square)] = crate.at <= bomb.window.start ? Ground::Open : Ground::Crate;
-        ForEachBlastSquare(later, bomb.square, bomb.reachVertical, bomb.reachHorizontal,
-                           [&](Square reached) { sight.AddWindow(IndexOf(reached), bomb.window); });
-    }
+    for (const Seen& bomb : seen)
+        AddBomb(sight, bomb.square, bomb.reachVertical, bomb.reachHorizontal, bomb.window);
 }
 
 // How a player steps: when its next step falls, and the time between two steps, both as frames fall.
@@ -260,11 +277,12 @@ struct Reach {
     int32_t levels = 0;
 };
 
-// `firstSafe`: the search ends at the first step that reaches a square that never burns again.
+// `firstSafe`: the search ends at the first step that reaches a square that never burns again, and
+// tells whether it found one.
 // `movesOnArrival`: a square is left only at the step after it is first reached, and stood on after
 // that, which misses ways that wait for a blast to end and is much quicker.
 template <class Blocked>
-void Search(const Sight& sight, Square start, Pace pace, int32_t levels, Blocked blocked, Reach& reach,
+bool Search(const Sight& sight, Square start, Pace pace, int32_t levels, Blocked blocked, Reach& reach,
             bool firstSafe = false, bool movesOnArrival = false)
 {
     reach.levels = 0;
@@ -273,7 +291,7 @@ void Search(const Sight& sight, Square start, Pace pace, int32_t levels, Blocked
     reach.count.fill(0);
     const int32_t from = IndexOf(start);
     if (sight.BurnsDuring(from, 0, pace.LeavesAt(0)))
-        return;
+        return false;
     reach.firstMove[0][static_cast<size_t>(from)] = static_cast<int8_t>(Move::Stay);
     reach.reached[0][0] = static_cast<int16_t>(from);
     reach.count[0] = 1;
@@ -320,10 +338,11 @@ void Search(const Sight& sight, Square start, Pace pace, int32_t levels, Blocked
                     level == 0 ? static_cast<int8_t>(move) : here[static_cast<size_t>(index)];
                 nextList[static_cast<size_t>(nextCount++)] = static_cast<int16_t>(to);
                 if (firstSafe && sight.SafeFrom(to, arrives))
-                    return;
+                    return true;
             }
         }
     }
+    return false;
 }
 
 struct OwnBombs {
@@ -365,7 +384,15 @@ std::optional<Move> EscapeMove(const Sight& sight, const Player& player, Pace pa
                                const Player* other = nullptr)
 {
     Reach reach;
-    Search(sight, player.square, pace, kEscapeSteps, own, reach, other == nullptr);
+    int32_t levels = kEscapeSteps;
+    if (other != nullptr && !sight.SafeFrom(IndexOf(player.square), 0)) {
+        // A square some steps beyond the first safe one loses more for the steps than its room and
+        // distance can win back: the search need not go further.
+        if (!Search(sight, player.square, pace, kEscapeSteps, own, reach, true))
+            return std::nullopt;
+        levels = std::min(kEscapeSteps, reach.levels + kMostEscapeBonus / kEscapeStepCost);
+    }
+    Search(sight, player.square, pace, levels, own, reach, other == nullptr);
     std::optional<Move> best;
     int32_t bestScore = std::numeric_limits<int32_t>::min();
     std::array<bool, kSquares> seen{};
@@ -380,7 +407,7 @@ std::optional<Move> EscapeMove(const Sight& sight, const Player& player, Pace pa
                 return static_cast<Move>(found[static_cast<size_t>(index)]);
             const Square square{ index / Field::kColumns, index % Field::kColumns };
             const int32_t away = std::abs(square.row - other->square.row) + std::abs(square.column - other->square.column);
-            const int32_t score = -12 * level + 3 * RoomAround(sight, square, own) + 3 * std::min(away, 6);
+            const int32_t score = -kEscapeStepCost * level + 3 * RoomAround(sight, square, own) + 3 * std::min(away, 6);
             if (score > bestScore) {
                 bestScore = score;
                 best = static_cast<Move>(found[static_cast<size_t>(index)]);
@@ -426,6 +453,17 @@ BombValue ValueOfBomb(const Sight& sight, Square square, const BombBag& bag, Squ
             value.catchesOther = true;
     });
     return value;
+}
+
+// The squares where a bomb of the bag's reach would catch a player standing on `target`: as the arms
+// run over the same open ground both ways, the squares a blast from the target reaches.
+std::array<bool, kSquares> InLineWith(const Sight& sight, Square target, const BombBag& bag, bool targetInPlay)
+{
+    std::array<bool, kSquares> inLine{};
+    if (targetInPlay)
+        ForEachBlastSquare(sight.ground, target, bag.reachVertical, bag.reachHorizontal,
+                           [&](Square reached) { inLine[static_cast<size_t>(IndexOf(reached))] = true; });
+    return inLine;
 }
 
 // Steps from the square to every square that is not wall, ignoring bombs and blasts.
@@ -508,11 +546,48 @@ bool BlastReaches(const GameState& state, const Bomb& bomb, Square square)
     return reaches;
 }
 
+// The ground changes only when a crate breaks or an item is taken: it is looked at again only then.
+// What the player saw when it last chose to stand where it was, safe for good: while none of it
+// changes (the field aside, which the memory watches), standing on is still its choice.
+struct Glance {
+    Square self;
+    Square other;
+    bool otherInPlay;
+    bool mayLay;
+    size_t ownBombs;
+    size_t otherBombsSeen;
+
+    bool operator==(const Glance&) const = default;
+};
+
+struct Bomber::Memory {
+    Field field;
+    bool known = false;
+    Sight ground;
+    std::optional<Glance> stood;
+    int32_t stoodFor = 0;  // frames it has stood on since, without thinking again
+
+    const Sight& GroundOf(const GameState& state)
+    {
+        if (!known || field != state.field) {
+            ground = LookAtGround(state);
+            field = state.field;
+            known = true;
+            stood.reset();
+        }
+        return ground;
+    }
+};
+
 Bomber::Bomber(BomberTraits traits, uint32_t seed, size_t record, uint32_t framePace)
-    : m_traits(traits), m_record(record), m_framePace(std::max(framePace, 1u))
+    : m_traits(traits), m_record(record), m_framePace(std::max(framePace, 1u)), m_memory(std::make_unique<Memory>())
 {
     m_random.Seed(seed);
 }
+
+Bomber::Bomber(Bomber&&) noexcept = default;
+Bomber& Bomber::operator=(Bomber&&) noexcept = default;
+Bomber::~Bomber() = default;
 
 SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
 {
@@ -526,13 +601,23 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
     if (!stepDue && !mayLay)
         return {};
 
-    Sight sight = LookAtGround(state);
+    const Sight& ground = m_memory->GroundOf(state);
     const bool otherInPlay = state.InPlay(other) && !other.hit;
-    const BombValue value = ValueOfBomb(sight, self.square, self.bombs, other.square, otherInPlay);
+    const BombValue value = ValueOfBomb(ground, self.square, self.bombs, other.square, otherInPlay);
     // Between two steps only a bomb can be laid: nothing more to see unless one is wanted.
     if (!stepDue && !m_traits.wanders && !value.catchesOther && !(value.crates > 0 && self.bombs.bombs.empty()))
         return {};
-    LookAtBombs(state, m_record, now, m_traits.wanders ? UINT32_MAX : m_traits.reaction, sight);
+    const uint32_t reaction = m_traits.wanders ? UINT32_MAX : m_traits.reaction;
+    const Glance glance{ self.square, other.square, otherInPlay, mayLay, self.bombs.bombs.size(),
+                         static_cast<size_t>(std::count_if(other.bombs.bombs.begin(), other.bombs.bombs.end(),
+                                                           [&](const Bomb& bomb) { return now - bomb.laidAt >= reaction; })) };
+    if (stepDue) {
+        if (m_memory->stood == glance && m_memory->stoodFor++ < kStandsUnthought)
+            return {};
+        m_memory->stood.reset();
+    }
+    Sight sight = ground;
+    LookAtBombs(state, m_record, now, reaction, sight);
     const OwnBombs own = OwnBombsOf(self);
     const int32_t here = IndexOf(self.square);
 
@@ -560,7 +645,9 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
             AddBomb(trap, self.square, self.bombs.reachVertical, self.bombs.reachHorizontal,
                     Window{ static_cast<int32_t>(self.bombs.fuse),
                             static_cast<int32_t>(self.bombs.fuse + self.bombs.blast) });
-            wanted = !EscapeMove(trap, other, PaceOf(other, now, m_framePace), OwnBombsOf(other)).has_value();
+            Pace hesitant = PaceOf(other, now, m_framePace);
+            hesitant.first += kHesitation;
+            wanted = !EscapeMove(trap, other, hesitant, OwnBombsOf(other)).has_value();
         }
         if (wanted && SafeWithBomb(sight, self, other, otherInPlay && !m_traits.wanders, pace, own)) {
             SeatIntents intents;
@@ -599,6 +686,7 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
                 Window{ static_cast<int32_t>(other.bombs.fuse), static_cast<int32_t>(other.bombs.fuse + other.bombs.blast) });
     Search(sight, self.square, pace, std::min(m_traits.lookAhead, kMaxLookAhead), own, reach, false, true);
     const std::array<int16_t, kSquares> towardsOther = Distances(sight, other.square);
+    const std::array<bool, kSquares> inLine = InLineWith(sight, other.square, self.bombs, otherInPlay);
     const bool canBomb = self.bombs.bombs.size() < self.bombs.maxBombs;
     std::array<bool, kSquares> seen{};
     int32_t bestScore = std::numeric_limits<int32_t>::min();
@@ -617,9 +705,10 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
             if (sight.item[static_cast<size_t>(index)])
                 score += 60;
             if (canBomb) {
-                const BombValue there = ValueOfBomb(sight, square, self.bombs, other.square, otherInPlay);
-                score += (self.bombs.bombs.empty() ? 15 * std::min(there.crates, int32_t{ 3 }) : 0) +
-                         (there.catchesOther ? 80 : 0);
+                if (self.bombs.bombs.empty())
+                    score += 15 * std::min(ValueOfBomb(sight, square, self.bombs, other.square, false).crates, int32_t{ 3 });
+                if (inLine[static_cast<size_t>(index)])
+                    score += 80;
             }
             if (otherInPlay) {
                 const int32_t distance = towardsOther[static_cast<size_t>(index)];
@@ -634,6 +723,10 @@ SeatIntents Bomber::Decide(const GameState& state, uint32_t now)
                 best = static_cast<Move>(found[static_cast<size_t>(index)]);
             }
         }
+    }
+    if (best == Move::Stay) {
+        m_memory->stood = glance;
+        m_memory->stoodFor = 0;
     }
     return IntentsOf(best);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -40,13 +41,19 @@ public:
     // Plays the player record `record` (0 red, 1 green) of the states it is shown. `framePace` is the
     // shortest frame of the game in ms: a step falls on a frame.
     Bomber(BomberTraits traits, uint32_t seed, size_t record = 1, uint32_t framePace = 30);
+    Bomber(Bomber&&) noexcept;
+    Bomber& operator=(Bomber&&) noexcept;
+    ~Bomber();
 
     // What the player wants in the frame that begins at `now`: at most one movement, or a bomb.
     SeatIntents Decide(const GameState& state, uint32_t now);
 
 private:
+    struct Memory;
+
     BomberTraits m_traits;
     Random m_random;
     size_t m_record;
     uint32_t m_framePace;
+    std::unique_ptr<Memory> m_memory;  // what it saw last, kept while it still holds
 };

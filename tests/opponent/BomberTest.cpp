@@ -33,6 +33,7 @@ struct Position {
     Expect expect;
     SeatIntents move;  // Move, NotMove
     std::optional<Square> item = std::nullopt;
+    std::vector<Square> crates = {};
 };
 
 std::vector<Square> Row(int32_t row, int32_t from, int32_t to)
@@ -66,6 +67,8 @@ protected:
         NewGame(WallsBut(position.open));
         if (position.item)
             state.field.At(*position.item) = 101;
+        for (const Square crate : position.crates)
+            state.field.At(crate) = 2;
         state.mode = Mode::AgainstComputer;
         state.opponent = Opponent::Bomber;
         StartPlaying();
@@ -115,6 +118,11 @@ TEST_F(BomberPositions, StepsToSafetyAndLaysOnlyBombsItCanEscape)
         // Its own bomb lies on (5, 3): the pocket behind it cannot be reached, so no second bomb.
         { "its own bomb closes the way out", Join(corridor, { { 4, 2 } }), { 5, 1 }, { 5, 9 }, 10,
           { { 1, { 5, 2 }, 10, 0 } }, Expect::DoesNotLay, {} },
+        // Its bomb at (5, 2) burns from 50 ms on, its arm held by the crate at (5, 4); the crate opens
+        // when its other bomb, at (1, 1), ends at 100 ms, and the arm then runs on along the row.
+        { "a crate its other bomb opens lets the blast on", Join(corridor, { { 4, 6 }, { 1, 1 } }), { 5, 6 },
+          { 12, 14 }, 1, { { 1, { 5, 2 }, 10, 2450 }, { 1, { 1, 1 }, 1, 2600 } }, Expect::Move, keys::Up,
+          std::nullopt, { { 5, 4 } } },
     };
     for (const Position& position : positions) {
         SCOPED_TRACE(position.name);
