@@ -10,6 +10,8 @@
 #include "play/Events.h"
 #include "play/GameState.h"
 
+class Texts;
+
 // What the guide shows over a frame, for a player new to the game: in Ready a prompt naming the mode,
 // the opponent and the key that starts; a banner while paused; a mark while muted; the mode for a
 // moment after it was switched; the result large over the field; each player's bombs and reach in
@@ -33,7 +35,7 @@ struct GuideScene {
     bool on = false;
     Status status = Status::Ready;
     Mode mode = Mode::TwoPlayers;
-    std::string opponent;    // GBK: who plays against red in the one-player mode
+    std::string opponent;    // GBK msgid: who plays against red in the one-player mode
     std::string startKey;    // GBK: the key that starts
     std::string startPad;    // GBK: the pad button that starts, when a pad drives a seat
     bool muted = false;
@@ -63,12 +65,12 @@ std::vector<platform::Rect> PanelKeyRects(const PanelKeys& keys);
 // Draws those caps with their names over the panel.
 void DrawPanelKeys(const PanelKeys& keys, Display& display);
 
-// The guide on, as the state shows it (its status, mode, result and the players' bombs); the
-// opponent is the chaser and the game starts with F2 until the caller says otherwise.
+// The guide on, as the state shows it (its status, mode, opponent, result, match and the players'
+// bombs); the game starts with F2 until the caller says otherwise.
 GuideScene GuideOf(const GameState& state, bool muted);
 
 // Where the guide draws over the screen; nothing when it is off.
 std::vector<platform::Rect> GuideRects(const GuideScene& guide);
 
-// Draws the guide over what the frame drew.
-void DrawGuide(const GuideScene& guide, Display& display);
+// Draws the guide over what the frame drew, each text in the language of the texts.
+void DrawGuide(const GuideScene& guide, const Texts& texts, Display& display);
