@@ -29,6 +29,8 @@ constexpr platform::Rect kRedBarRect{ 657, 266, 788, 284 };
 constexpr platform::Rect kGreenBarRect{ 657, 398, 788, 416 };
 constexpr int32_t kCellSize = 40;
 constexpr int32_t kFlashWidth = 3;
+constexpr uint32_t kCaughtRing = 0xE02828;
+constexpr int32_t kCaughtRingWidth = 2;
 
 platform::Rect FlashRect(Square square)
 {
@@ -37,14 +39,21 @@ platform::Rect FlashRect(Square square)
     return { x, y, x + kCellSize, y + kCellSize };
 }
 
-// A gold ring just inside the square.
-void DrawFlash(Display& display, Square square)
+// A figure stands on its square and reaches one square up.
+platform::Rect FigureRect(Square square)
 {
-    const platform::Rect r = FlashRect(square);
-    display.Fill(kBannerEdge, { r.left, r.top, r.right, r.top + kFlashWidth });
-    display.Fill(kBannerEdge, { r.left, r.bottom - kFlashWidth, r.right, r.bottom });
-    display.Fill(kBannerEdge, { r.left, r.top, r.left + kFlashWidth, r.bottom });
-    display.Fill(kBannerEdge, { r.right - kFlashWidth, r.top, r.right, r.bottom });
+    platform::Rect rect = FlashRect(square);
+    rect.top -= kCellSize;
+    return rect;
+}
+
+// A ring of the colour just inside the rectangle.
+void DrawRing(Display& display, const platform::Rect& r, uint32_t colour, int32_t width)
+{
+    display.Fill(colour, { r.left, r.top, r.right, r.top + width });
+    display.Fill(colour, { r.left, r.bottom - width, r.right, r.bottom });
+    display.Fill(colour, { r.left, r.top, r.left + width, r.bottom });
+    display.Fill(colour, { r.right - width, r.top, r.right, r.bottom });
 }
 
 // Near enough for centring: the font draws a GBK character 16 pixels wide, a single byte 8.
@@ -251,6 +260,8 @@ std::vector<platform::Rect> GuideRects(const GuideScene& guide)
         rects.push_back(kMuteRect);
     for (const Square square : guide.flashes)
         rects.push_back(FlashRect(square));
+    for (const GuideScene::Caught& caught : guide.caught)
+        rects.push_back(FigureRect(caught.square));
     return rects;
 }
 
@@ -259,7 +270,9 @@ void DrawGuide(const GuideScene& guide, const Texts& texts, Display& display)
     if (!guide.on)
         return;
     for (const Square square : guide.flashes)
-        DrawFlash(display, square);
+        DrawRing(display, FlashRect(square), kBannerEdge, kFlashWidth);
+    for (const GuideScene::Caught& caught : guide.caught)
+        DrawRing(display, FigureRect(caught.square), kCaughtRing, kCaughtRingWidth);
     DrawBag(display, kRedBarRect, kRedBar, BagText(guide.bags[0], texts));
     DrawBag(display, kGreenBarRect, kGreenBar,
             guide.mode == Mode::TwoPlayers ? BagText(guide.bags[1], texts) : std::string(texts(guide.opponent)));

@@ -15,7 +15,8 @@ class Texts;
 // What the guide shows over a frame, for a player new to the game: in Ready a prompt naming the mode,
 // the opponent and the key that starts; a banner while paused; a mark while muted; the mode for a
 // moment after it was switched; the result large over the field; each player's bombs and reach in
-// the panel, a flash where an item was just picked up. Off, it shows nothing and the frame is the game's own.
+// the panel, a flash where an item was just picked up, a character just caught drawn ringed where it
+// stood. Off, it shows nothing and the frame is the game's own.
 struct GuideScene {
     struct Bag {
         uint32_t bombs = 0;
@@ -44,6 +45,17 @@ struct GuideScene {
     std::array<Bag, 2> bags{};  // red, green
     std::vector<Square> flashes;  // where an item was picked up a moment ago
     std::optional<Match> match;
+
+    // A character a blast caught a moment ago, as it was last shown, on the square it was caught on.
+    struct Caught {
+        int32_t side = 0;
+        Square square{};
+        Facing facing = Facing::Down;
+        Facing lastFacing = Facing::Down;
+
+        bool operator==(const Caught&) const = default;
+    };
+    std::vector<Caught> caught;  // drawn by the painter with the character's picture, ringed here
 
     bool operator==(const GuideScene&) const = default;
 };

@@ -212,6 +212,37 @@ TEST_F(Guide, APickUpFlashesItsSquareForAMoment)
     EXPECT_EQ(ChangesIn(later, plain, 0, 0, 640, 600).count, 0) << "the ring is gone";
 }
 
+// A character a blast catches stays drawn, ringed, for a moment with the guide, where it vanishes at
+// once without it; then the field is as the game draws it.
+TEST_F(Guide, ACaughtCharacterStaysDrawnForAMoment)
+{
+    StartGame();
+    S().ShowGuide(true);
+    StartPlaying();
+    Tap(VK_RCONTROL);  // red lays a bomb where it stands, and stays
+    for (int frames = 0; frames < 400 && !Red().hit; ++frames)
+        Frame();
+    ASSERT_TRUE(Red().hit);
+    const Picture caught = Shown();
+    const uint32_t caughtAt = clock.now;
+    while (clock.now - caughtAt < 700)
+        Frame();
+    const Picture later = Shown();
+    S().ShowGuide(false);
+    Frame();
+    const Picture plain = Shown();
+    // red's figure: on its square, row 12, column 0, and one square up
+    const int32_t left = (Red().square.column + 1) * 40;
+    const int32_t top = Red().square.row * 40;
+    int redPixels = 0;
+    for (int32_t y = top; y < top + 80; ++y)
+        for (int32_t x = left; x < left + 40; ++x)
+            redPixels += (caught.PixelAt(x, y) & 0xFFFFF0) == 0xE00000 ? 1 : 0;
+    EXPECT_GT(redPixels, 1000) << "red's picture";
+    EXPECT_GT(ChangesIn(caught, plain, left, top, left + 40, top + 80).count, 1000);
+    EXPECT_EQ(ChangesIn(later, plain, left, top, left + 40, top + 80).count, 0) << "gone after the moment";
+}
+
 // The guide names the opponent the state plays against and, in a match, the score, with the round's
 // time once the round is over.
 TEST(GuideOf, NamesTheOpponentAndTheMatchOfTheState)
