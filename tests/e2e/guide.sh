@@ -1,9 +1,9 @@
 #!/bin/bash
 # The guide on (`guide = true` in the settings file), in Chinese and then in English: the prompt in
 # Ready, the note of the mode after F4, the mute mark after M, the banner while paused, red's bombs
-# after it picks up an item, and the result over the field once red's own bomb catches it. Each is
-# looked for where the guide draws it; the English screens differ from the Chinese ones where the
-# texts are.
+# after it picks up an item, and the result over the field once red's own bomb catches it; then, in
+# English, the prompt of a match against the bomber. Each is looked for where the guide draws it; the
+# English screens differ from the Chinese ones where the texts are.
 # KABLOOM_KEEP_SHOTS=FOLDER keeps the screenshots there, for looking at them.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/play.sh" "$1" "$2"
@@ -85,5 +85,20 @@ for screen in "prompt 80 200 600 320" "mode 80 40 600 80" "muted 566 8 634 34" "
   set -- $screen
   [ "$(diff_in "zh_$1" "en_$1" "$2" "$3" "$4" "$5")" -gt 20 ] || fail "the $1 screen is the Chinese one in English"
 done
+# A match against the bomber: the prompt's third line holds the score, green's heading the bomber.
+kill_xvfb
+rm -f "$LOG"
+start_xvfb 800x600x24
+(cd "$WORK" && exec ./kabloom --match 2 --opponent bomber) &
+GAME_PID=$!
+wait_for_first_frame
+press_until F4 gold_in en_match 80 40 600 80 || fail "F4 shows no mode in a match"
+wait_until 20 gold_gone 80 40 600 80 || fail "the note of the mode stays in a match"
+settled_shot en_match
+[ "$(diff_in en_mode en_match 80 256 600 296)" -gt 20 ] || fail "the prompt of a match shows no score"
+[ "$(diff_in en_mode en_match 657 398 788 416)" -gt 20 ] || fail "green's heading does not name the bomber"
+quit_game
+[ -z "${KABLOOM_KEEP_SHOTS:-}" ] || cp "$SHOTS/en_match.xwd" "$KABLOOM_KEEP_SHOTS/"
+
 echo "the caught ring: $(count_in zh_caught 40 0 80 560 E02828) and $(count_in en_caught 40 0 80 560 E02828) pixels in the shots as the result came"
 echo PASS
