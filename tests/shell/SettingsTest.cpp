@@ -136,11 +136,10 @@ TEST_F(SettingsTest, OwnValuesAreRead)
     const Settings settings = Load(
         "[window]\nwindowed = true\n"
         "[sound]\nvolume = 0\nmuted = true\n"
-        "[display]\nguide = true\n"
+        "[display]\nguide = true\nlanguage = \"en\"\n"
         "[keys.two_players.red]\nbomb = \"left ctrl\"\n"
         "[keys.two_players.green]\nup = \"W\"\nleft = \"A\"\n"
         "[keys.against_computer.red]\nbomb = \"Return\"\nright = \"Keypad 6\"\n"
-        "[display]\nlanguage = \"en\"\n"
         "[opponent]\nkind = \"bomber\"\nlevel = \"easy\"\n"
         "[match]\nwins = 9\nround_seconds = 0\n");
     EXPECT_TRUE(settings.windowed);
