@@ -77,12 +77,15 @@ std::string ModeText(const GuideScene& guide, const Texts& texts)
 {
     if (guide.mode == Mode::TwoPlayers)
         return std::string(texts(kGuideTwoPlayersText));
-    return std::string(texts(kGuideAgainstComputerText)).append(texts(kGuideOpponentLabel)).append(texts(guide.opponent));
+    return std::string(texts(kGuideAgainstComputerText))
+        .append(texts(kGuideOpponentLabel))
+        .append(texts(guide.opponent));
 }
 
 std::string ScoreText(const GuideScene::Match& match, const Texts& texts)
 {
-    return std::string(texts(kGuideScoreLabel)) + std::to_string(match.redWins) + " : " + std::to_string(match.greenWins);
+    return std::string(texts(kGuideScoreLabel)) + std::to_string(match.redWins) + " : " +
+           std::to_string(match.greenWins);
 }
 
 std::string MatchText(const GuideScene::Match& match, const Texts& texts)
@@ -286,10 +289,12 @@ void DrawGuide(const GuideScene& guide, const Texts& texts, Display& display)
         DrawResult(guide, texts, display);
     if (guide.modeNote) {
         Banner(display, kModeRect);
-        Centred(display, std::string(texts(kGuideModeLabel)) + ModeText(guide, texts), kFieldCentreX, kModeRect.top + 12, kInk);
+        Centred(display, std::string(texts(kGuideModeLabel)) + ModeText(guide, texts), kFieldCentreX,
+                kModeRect.top + 12, kInk);
     }
     if (guide.muted) {
         Banner(display, kMuteRect);
-        Centred(display, std::string(texts(kGuideMutedText)), (kMuteRect.left + kMuteRect.right) / 2, kMuteRect.top + 4, kGold);
+        Centred(display, std::string(texts(kGuideMutedText)), (kMuteRect.left + kMuteRect.right) / 2,
+                kMuteRect.top + 4, kGold);
     }
 }
