@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "graphics/GuideTexts.h"
+#include "graphics/Texts.h"
 
 namespace {
 
@@ -21,13 +22,15 @@ constexpr int32_t kFieldCentreX = 340;      // the field spans x 40 to 640
 constexpr platform::Rect kPromptRect{ 80, 200, 600, 320 };
 constexpr platform::Rect kPauseRect{ 160, 240, 520, 280 };
 constexpr platform::Rect kResultRect{ 120, 200, 560, 320 };
-constexpr platform::Rect kModeRect{ 160, 40, 520, 80 };
+constexpr platform::Rect kModeRect{ 80, 40, 600, 80 };
 constexpr platform::Rect kMuteRect{ 566, 8, 634, 34 };
 // The bars over the headings of red's and green's cards in the panel.
 constexpr platform::Rect kRedBarRect{ 657, 266, 788, 284 };
 constexpr platform::Rect kGreenBarRect{ 657, 398, 788, 416 };
 constexpr int32_t kCellSize = 40;
 constexpr int32_t kFlashWidth = 3;
+constexpr uint32_t kCaughtRing = 0xE02828;
+constexpr int32_t kCaughtRingWidth = 2;
 
 platform::Rect FlashRect(Square square)
 {
@@ -36,14 +39,21 @@ platform::Rect FlashRect(Square square)
     return { x, y, x + kCellSize, y + kCellSize };
 }
 
-// A gold ring just inside the square.
-void DrawFlash(Display& display, Square square)
+// A figure stands on its square and reaches one square up.
+platform::Rect FigureRect(Square square)
 {
-    const platform::Rect r = FlashRect(square);
-    display.Fill(kBannerEdge, { r.left, r.top, r.right, r.top + kFlashWidth });
-    display.Fill(kBannerEdge, { r.left, r.bottom - kFlashWidth, r.right, r.bottom });
-    display.Fill(kBannerEdge, { r.left, r.top, r.left + kFlashWidth, r.bottom });
-    display.Fill(kBannerEdge, { r.right - kFlashWidth, r.top, r.right, r.bottom });
+    platform::Rect rect = FlashRect(square);
+    rect.top -= kCellSize;
+    return rect;
+}
+
+// A ring of the colour just inside the rectangle.
+void DrawRing(Display& display, const platform::Rect& r, uint32_t colour, int32_t width)
+{
+    display.Fill(colour, { r.left, r.top, r.right, r.top + width });
+    display.Fill(colour, { r.left, r.bottom - width, r.right, r.bottom });
+    display.Fill(colour, { r.left, r.top, r.left + width, r.bottom });
+    display.Fill(colour, { r.right - width, r.top, r.right, r.bottom });
 }
 
 // Near enough for centring: the font draws a GBK character 16 pixels wide, a single byte 8.
@@ -63,17 +73,25 @@ void Banner(Display& display, const platform::Rect& rect)
     display.Fill(kBannerFace, { rect.left + 3, rect.top + 3, rect.right - 3, rect.bottom - 3 });
 }
 
-std::string ModeText(const GuideScene& guide)
+std::string ModeText(const GuideScene& guide, const Texts& texts)
 {
     if (guide.mode == Mode::TwoPlayers)
-        return kGuideTwoPlayersText;
-    return std::string(kGuideAgainstComputerText) + "  " + kGuideOpponentLabel + guide.opponent;
+        return std::string(texts(kGuideTwoPlayersText));
+    return std::string(texts(kGuideAgainstComputerText))
+        .append(texts(kGuideOpponentLabel))
+        .append(texts(guide.opponent));
 }
 
-std::string MatchText(const GuideScene::Match& match)
+std::string ScoreText(const GuideScene::Match& match, const Texts& texts)
 {
-    return kGuideScoreLabel + std::to_string(match.redWins) + " : " + std::to_string(match.greenWins) +
-           kGuideRoundTimeLabel + std::to_string(match.roundSeconds) + kGuideSecondsUnit;
+    return std::string(texts(kGuideScoreLabel)) + std::to_string(match.redWins) + " : " +
+           std::to_string(match.greenWins);
+}
+
+std::string MatchText(const GuideScene::Match& match, const Texts& texts)
+{
+    return ScoreText(match, texts).append(texts(kGuideRoundTimeLabel)) + std::to_string(match.roundSeconds) +
+           std::string(texts(kGuideSecondsUnit));
 }
 
 const char* ResultText(Result result)
@@ -90,34 +108,34 @@ const char* ResultText(Result result)
     return kGuideDrawText;
 }
 
-void DrawPrompt(const GuideScene& guide, Display& display)
+void DrawPrompt(const GuideScene& guide, const Texts& texts, Display& display)
 {
     Banner(display, kPromptRect);
     int32_t top = kPromptRect.top + 16;
-    Centred(display, ModeText(guide), kFieldCentreX, top, kGold);
+    Centred(display, ModeText(guide, texts), kFieldCentreX, top, kGold);
     top += kLineHeight;
-    std::string start = kGuidePressLabel + guide.startKey + kGuideToStartText;
+    std::string start = std::string(texts(kGuidePressLabel)) + guide.startKey + std::string(texts(kGuideToStartText));
     if (!guide.startPad.empty())
-        start += kGuideOrPadLabel + guide.startPad;
+        start.append(texts(kGuideOrPadLabel)).append(guide.startPad);
     Centred(display, start, kFieldCentreX, top, kInk);
     if (guide.match)
-        Centred(display, MatchText(*guide.match), kFieldCentreX, top + kLineHeight, kInk);
+        Centred(display, ScoreText(*guide.match, texts), kFieldCentreX, top + kLineHeight, kInk);
 }
 
-void DrawResult(const GuideScene& guide, Display& display)
+void DrawResult(const GuideScene& guide, const Texts& texts, Display& display)
 {
     Banner(display, kResultRect);
     const platform::Rgb colour = guide.result == Result::RedWins    ? platform::Rgb{ 255, 96, 96 }
                                  : guide.result == Result::BlueWins ? platform::Rgb{ 96, 230, 120 }
                                                                     : kGold;
     int32_t top = kResultRect.top + 16;
-    Centred(display, ResultText(guide.result), kFieldCentreX, top, colour);
+    Centred(display, std::string(texts(ResultText(guide.result))), kFieldCentreX, top, colour);
     top += kLineHeight;
     if (guide.match) {
-        Centred(display, MatchText(*guide.match), kFieldCentreX, top, kInk);
+        Centred(display, MatchText(*guide.match, texts), kFieldCentreX, top, kInk);
         top += kLineHeight;
     }
-    Centred(display, kGuideNewGameText, kFieldCentreX, top, kInk);
+    Centred(display, std::string(texts(kGuideNewGameText)), kFieldCentreX, top, kInk);
 }
 
 void DrawBag(Display& display, const platform::Rect& bar, uint32_t colour, const std::string& text)
@@ -126,9 +144,10 @@ void DrawBag(Display& display, const platform::Rect& bar, uint32_t colour, const
     Centred(display, text, (bar.left + bar.right) / 2, bar.top, kInk);
 }
 
-std::string BagText(const GuideScene::Bag& bag)
+std::string BagText(const GuideScene::Bag& bag, const Texts& texts)
 {
-    return kGuideBombsLabel + std::to_string(bag.bombs) + kGuideReachLabel + std::to_string(bag.reach);
+    return std::string(texts(kGuideBombsLabel)) + std::to_string(bag.bombs) + std::string(texts(kGuideReachLabel)) +
+           std::to_string(bag.reach);
 }
 
 struct Cap {
@@ -211,13 +230,18 @@ GuideScene GuideOf(const GameState& state, bool muted)
     guide.on = true;
     guide.status = state.status;
     guide.mode = state.mode;
-    guide.opponent = kGuideChaserName;
+    guide.opponent = state.opponent == Opponent::Bomber ? kGuideBomberName : kGuideChaserName;
     guide.startKey = "F2";
     guide.muted = muted;
     guide.result = state.result;
     for (size_t side = 0; side < guide.bags.size(); ++side) {
         const BombBag& bag = state.players[side].bombs;
         guide.bags[side] = { bag.maxBombs, std::max(bag.reachHorizontal, bag.reachVertical) };
+    }
+    if (state.match.rules.Played()) {
+        // the round's time only once it is over: while it runs the guide shows none, so it need not repaint
+        const uint32_t seconds = state.status == Status::Over ? state.match.playedMillis / 1000 : 0;
+        guide.match = GuideScene::Match{ state.match.score[0], state.match.score[1], seconds };
     }
     return guide;
 }
@@ -239,32 +263,38 @@ std::vector<platform::Rect> GuideRects(const GuideScene& guide)
         rects.push_back(kMuteRect);
     for (const Square square : guide.flashes)
         rects.push_back(FlashRect(square));
+    for (const GuideScene::Caught& caught : guide.caught)
+        rects.push_back(FigureRect(caught.square));
     return rects;
 }
 
-void DrawGuide(const GuideScene& guide, Display& display)
+void DrawGuide(const GuideScene& guide, const Texts& texts, Display& display)
 {
     if (!guide.on)
         return;
     for (const Square square : guide.flashes)
-        DrawFlash(display, square);
-    DrawBag(display, kRedBarRect, kRedBar, BagText(guide.bags[0]));
+        DrawRing(display, FlashRect(square), kBannerEdge, kFlashWidth);
+    for (const GuideScene::Caught& caught : guide.caught)
+        DrawRing(display, FigureRect(caught.square), kCaughtRing, kCaughtRingWidth);
+    DrawBag(display, kRedBarRect, kRedBar, BagText(guide.bags[0], texts));
     DrawBag(display, kGreenBarRect, kGreenBar,
-            guide.mode == Mode::TwoPlayers ? BagText(guide.bags[1]) : guide.opponent);
+            guide.mode == Mode::TwoPlayers ? BagText(guide.bags[1], texts) : std::string(texts(guide.opponent)));
     if (guide.status == Status::Ready)
-        DrawPrompt(guide, display);
+        DrawPrompt(guide, texts, display);
     if (guide.status == Status::Paused) {
         Banner(display, kPauseRect);
-        Centred(display, kGuidePausedText, kFieldCentreX, kPauseRect.top + 12, kGold);
+        Centred(display, std::string(texts(kGuidePausedText)), kFieldCentreX, kPauseRect.top + 12, kGold);
     }
     if (guide.status == Status::Over)
-        DrawResult(guide, display);
+        DrawResult(guide, texts, display);
     if (guide.modeNote) {
         Banner(display, kModeRect);
-        Centred(display, kGuideModeLabel + ModeText(guide), kFieldCentreX, kModeRect.top + 12, kInk);
+        Centred(display, std::string(texts(kGuideModeLabel)) + ModeText(guide, texts), kFieldCentreX,
+                kModeRect.top + 12, kInk);
     }
     if (guide.muted) {
         Banner(display, kMuteRect);
-        Centred(display, kGuideMutedText, (kMuteRect.left + kMuteRect.right) / 2, kMuteRect.top + 4, kGold);
+        Centred(display, std::string(texts(kGuideMutedText)), (kMuteRect.left + kMuteRect.right) / 2,
+                kMuteRect.top + 4, kGold);
     }
 }

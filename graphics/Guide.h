@@ -10,10 +10,13 @@
 #include "play/Events.h"
 #include "play/GameState.h"
 
+class Texts;
+
 // What the guide shows over a frame, for a player new to the game: in Ready a prompt naming the mode,
 // the opponent and the key that starts; a banner while paused; a mark while muted; the mode for a
 // moment after it was switched; the result large over the field; each player's bombs and reach in
-// the panel, a flash where an item was just picked up. Off, it shows nothing and the frame is the game's own.
+// the panel, a flash where an item was just picked up, a character just caught drawn ringed where it
+// stood. Off, it shows nothing and the frame is the game's own.
 struct GuideScene {
     struct Bag {
         uint32_t bombs = 0;
@@ -33,7 +36,7 @@ struct GuideScene {
     bool on = false;
     Status status = Status::Ready;
     Mode mode = Mode::TwoPlayers;
-    std::string opponent;    // GBK: who plays against red in the one-player mode
+    std::string opponent;    // GBK msgid: who plays against red in the one-player mode
     std::string startKey;    // GBK: the key that starts
     std::string startPad;    // GBK: the pad button that starts, when a pad drives a seat
     bool muted = false;
@@ -42,6 +45,17 @@ struct GuideScene {
     std::array<Bag, 2> bags{};  // red, green
     std::vector<Square> flashes;  // where an item was picked up a moment ago
     std::optional<Match> match;
+
+    // A character a blast caught a moment ago, as it was last shown, on the square it was caught on.
+    struct Caught {
+        int32_t side = 0;
+        Square square{};
+        Facing facing = Facing::Down;
+        Facing lastFacing = Facing::Down;
+
+        bool operator==(const Caught&) const = default;
+    };
+    std::vector<Caught> caught;  // drawn by the painter with the character's picture, ringed here
 
     bool operator==(const GuideScene&) const = default;
 };
@@ -63,12 +77,12 @@ std::vector<platform::Rect> PanelKeyRects(const PanelKeys& keys);
 // Draws those caps with their names over the panel.
 void DrawPanelKeys(const PanelKeys& keys, Display& display);
 
-// The guide on, as the state shows it (its status, mode, result and the players' bombs); the
-// opponent is the chaser and the game starts with F2 until the caller says otherwise.
+// The guide on, as the state shows it (its status, mode, opponent, result, match and the players'
+// bombs); the game starts with F2 until the caller says otherwise.
 GuideScene GuideOf(const GameState& state, bool muted);
 
 // Where the guide draws over the screen; nothing when it is off.
 std::vector<platform::Rect> GuideRects(const GuideScene& guide);
 
-// Draws the guide over what the frame drew.
-void DrawGuide(const GuideScene& guide, Display& display);
+// Draws the guide over what the frame drew, each text in the language of the texts.
+void DrawGuide(const GuideScene& guide, const Texts& texts, Display& display);

@@ -133,7 +133,10 @@ bool ScenePainter::FinishFrame(uint32_t milliseconds, const Outcome& outcome)
     if (m_next.guide.on || m_next.keys != PanelKeys{}) {
         m_display.ClipTo(m_drawn.Rects());
         DrawPanelKeys(m_next.keys, m_display);
-        DrawGuide(m_next.guide, m_display);
+        for (const GuideScene::Caught& caught : m_next.guide.caught)
+            PaintCharacter(Event{ .kind = EventKind::CharacterShown, .side = caught.side, .square = caught.square,
+                                  .facing = caught.facing, .lastFacing = caught.lastFacing });
+        DrawGuide(m_next.guide, m_texts, m_display);
     }
     m_display.ClipTo(m_drawn.Common(band).Rects());
     if (m_display.Text(kStatusX, m_display.Height() - kStatusRise, m_next.status, kStatusColour))

@@ -22,6 +22,7 @@ namespace {
 constexpr uint32_t kFrameTime = 30;  // the shortest frame, in ms
 constexpr uint32_t kModeNoteTime = 1500;  // how long the guide names a mode just switched, in ms
 constexpr uint32_t kFlashTime = 400;      // how long the guide flashes where an item was picked up, in ms
+constexpr uint32_t kCaughtTime = 600;     // how long the guide shows a character caught, in ms
 constexpr uint32_t kPlaybackKeyGate = 500;  // ms between two presses of F3 taken, as in the game
 constexpr int32_t kLongestPlaybackWait = 1000;  // a longer stop of the recorded run is not waited out
 
@@ -381,17 +382,39 @@ void Session::UpdateGuide(const Outcome& outcome, uint32_t now)
             m_modeSwitchedAt = now;
         if (event.kind == EventKind::ItemPickedUp)
             m_pickUps.emplace_back(event.square, now);
-        if (event.kind == EventKind::NewGame)
+        if (event.kind == EventKind::NewGame) {
             m_pickUps.clear();
+            m_caught.clear();
+        }
+        NoteCharacter(event, now);
     }
     std::erase_if(m_pickUps, [now](const auto& pickUp) { return now - pickUp.second >= kFlashTime; });
+    std::erase_if(m_caught, [now](const auto& caught) { return now - caught.second >= kCaughtTime; });
     GuideScene guide = GuideOf(m_state, platform::IsAudioMuted());
     for (const auto& pickUp : m_pickUps)
         guide.flashes.push_back(pickUp.first);
+    for (const auto& caught : m_caught)
+        guide.caught.push_back(caught.first);
     guide.modeNote = m_modeSwitchedAt && now - *m_modeSwitchedAt < kModeNoteTime;
     if (platform::PadCount() > 0)
         guide.startPad = kGuidePadStartName;
     m_painter.SetGuide(std::move(guide));
+}
+
+// A character vanishes when it is caught: the guide keeps it as it was last shown, for a moment.
+void Session::NoteCharacter(const Event& event, uint32_t now)
+{
+    if (event.side < 0 || static_cast<size_t>(event.side) >= m_lastShown.size())
+        return;
+    GuideScene::Caught& last = m_lastShown[static_cast<size_t>(event.side)];
+    if (event.kind == EventKind::CharacterShown)
+        last = { event.side, event.square, event.facing, event.lastFacing };
+    if (event.kind != EventKind::CharacterHit)
+        return;
+    GuideScene::Caught caught = last;
+    caught.side = event.side;
+    caught.square = event.square;
+    m_caught.emplace_back(caught, now);
 }
 
 void Session::RequestClose()

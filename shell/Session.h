@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -118,6 +119,7 @@ private:
     void Tell(const Outcome& outcome);
     void RequestClose();
     void UpdateGuide(const Outcome& outcome, uint32_t now);
+    void NoteCharacter(const Event& event, uint32_t now);
     void WaitFrameEnd(uint32_t limit);
     bool NetFrame(const Intents& intents, uint32_t now);
     void EndNetGame(const net::Lockstep& game);
@@ -156,5 +158,7 @@ private:
     bool m_guide = false;
     std::optional<uint32_t> m_modeSwitchedAt;  // for the guide's note of the new mode
     std::vector<std::pair<Square, uint32_t>> m_pickUps;  // for the guide's flashes: where and when
+    std::array<GuideScene::Caught, 2> m_lastShown{};     // each side's character as last shown
+    std::vector<std::pair<GuideScene::Caught, uint32_t>> m_caught;  // characters caught, and when
     uint32_t m_frameStartTick = 0;
 };

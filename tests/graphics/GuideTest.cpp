@@ -5,10 +5,13 @@
 #include <vector>
 #include <string>
 
+#include "graphics/GuideTexts.h"
+#include "graphics/Texts.h"
 #include "platform/Audio.h"
 #include "platform/Keyboard.h"
 #include "shell/KeyBindings.h"
 #include "support/GameFixture.h"
+#include "support/MoFile.h"
 
 // The guide drawn over the game's own screen: each of its parts where a player looks for it, and
 // nothing of the game's picture changed outside them.
@@ -207,6 +210,117 @@ TEST_F(Guide, APickUpFlashesItsSquareForAMoment)
     const Changes ring = ChangesIn(flashed, plain, 40, 440, 80, 480);
     EXPECT_GT(ring.count, 100);
     EXPECT_EQ(ChangesIn(later, plain, 0, 0, 640, 600).count, 0) << "the ring is gone";
+}
+
+// A character a blast catches stays drawn, ringed, for a moment with the guide, where it vanishes at
+// once without it; then the field is as the game draws it.
+TEST_F(Guide, ACaughtCharacterStaysDrawnForAMoment)
+{
+    StartGame();
+    S().ShowGuide(true);
+    StartPlaying();
+    Tap(VK_RCONTROL);  // red lays a bomb where it stands, and stays
+    for (int frames = 0; frames < 400 && !Red().hit; ++frames)
+        Frame();
+    ASSERT_TRUE(Red().hit);
+    const Picture caught = Shown();
+    const uint32_t caughtAt = clock.now;
+    while (clock.now - caughtAt < 700)
+        Frame();
+    const Picture later = Shown();
+    S().ShowGuide(false);
+    Frame();
+    const Picture plain = Shown();
+    // red's figure: on its square, row 12, column 0, and one square up
+    const int32_t left = (Red().square.column + 1) * 40;
+    const int32_t top = Red().square.row * 40;
+    int redPixels = 0;
+    for (int32_t y = top; y < top + 80; ++y)
+        for (int32_t x = left; x < left + 40; ++x)
+            redPixels += (caught.PixelAt(x, y) & 0xFFFFF0) == 0xE00000 ? 1 : 0;
+    EXPECT_GT(redPixels, 1000) << "red's picture";
+    EXPECT_GT(ChangesIn(caught, plain, left, top, left + 40, top + 80).count, 1000);
+    EXPECT_EQ(ChangesIn(later, plain, left, top, left + 40, top + 80).count, 0) << "gone after the moment";
+}
+
+// The guide names the opponent the state plays against and, in a match, the score, with the round's
+// time once the round is over.
+TEST(GuideOf, NamesTheOpponentAndTheMatchOfTheState)
+{
+    GameState state;
+    state.mode = Mode::AgainstComputer;
+    EXPECT_EQ(GuideOf(state, false).opponent, kGuideChaserName);
+    EXPECT_EQ(GuideOf(state, false).match, std::nullopt) << "no match";
+    state.opponent = Opponent::Bomber;
+    EXPECT_EQ(GuideOf(state, false).opponent, kGuideBomberName);
+    state.match.rules.wins = 3;
+    state.match.score = { 2, 1 };
+    state.match.playedMillis = 42'900;
+    state.status = Status::Playing;
+    EXPECT_EQ(GuideOf(state, false).match, (GuideScene::Match{ 2, 1, 0 }));
+    state.status = Status::Over;
+    EXPECT_EQ(GuideOf(state, false).match, (GuideScene::Match{ 2, 1, 42 }));
+}
+
+// The pixels within the rectangle that are not of the colour.
+Changes OtherThan(const Picture& picture, uint32_t colour, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    Changes changes;
+    for (int32_t y = top; y < bottom; ++y) {
+        for (int32_t x = left; x < right; ++x) {
+            if (picture.PixelAt(x, y) == colour)
+                continue;
+            changes.left = std::min(changes.left, x);
+            changes.right = std::max(changes.right, x + 1);
+            ++changes.count;
+        }
+    }
+    return changes;
+}
+
+// With a catalogue that turns every text of the guide into a blank, the guide draws its banners with
+// nothing in them but the key names and the numbers: a text drawn past the catalogue would show.
+TEST_F(Guide, DrawsEveryTextThroughTheCatalogue)
+{
+    constexpr uint32_t kFace = 0x1C1A34;
+    constexpr uint32_t kGreenBarColour = 0x289642;
+    std::vector<std::pair<std::string, std::string>> blanks;
+    for (const char* text : { kGuideTwoPlayersText, kGuideAgainstComputerText, kGuideOpponentLabel, kGuideChaserName,
+                              kGuideBomberName, kGuidePressLabel, kGuideToStartText, kGuideOrPadLabel, kGuidePausedText,
+                              kGuideMutedText, kGuideModeLabel, kGuideRedWinsText, kGuideGreenWinsText, kGuideDrawText,
+                              kGuideNewGameText, kGuideBombsLabel, kGuideReachLabel, kGuideScoreLabel,
+                              kGuideRoundTimeLabel, kGuideSecondsUnit })
+        blanks.emplace_back(text, " ");
+    folder.Write("blank.mo", testsupport::MakeMoFile(blanks));
+    std::string problem;
+    texts = Texts::Load(folder.PathOf("blank.mo"), problem);
+    ASSERT_EQ(problem, "");
+    StartGame();
+    S().ShowGuide(true);
+    Frame();
+    const Changes prompt = OtherThan(Shown(), kFace, 83, 203, 597, 317);
+    EXPECT_GT(prompt.count, 0) << "the key that starts";
+    EXPECT_LE(prompt.right - prompt.left, 16) << "the key's name alone";
+    PassKeyGate();
+    Tap(VK_F4);
+    ASSERT_EQ(State().mode, Mode::AgainstComputer);
+    EXPECT_EQ(OtherThan(Shown(), kFace, 83, 43, 597, 77).count, 0) << "the mode's note";
+    EXPECT_EQ(OtherThan(Shown(), kGreenBarColour, 657, 398, 788, 416).count, 0) << "the opponent in the panel";
+    PassKeyGate();
+    Tap(VK_F2);
+    SetAudioMuted(true);
+    Frame();
+    EXPECT_EQ(OtherThan(Shown(), kFace, 569, 11, 631, 31).count, 0) << "the mute mark";
+    PassKeyGate();
+    Tap(VK_F3);
+    ASSERT_EQ(State().status, Status::Paused);
+    EXPECT_EQ(OtherThan(Shown(), kFace, 163, 243, 517, 277).count, 0) << "the pause banner";
+    PassKeyGate();
+    Tap(VK_F3);
+    Red().hit = true;
+    Frames(2);
+    ASSERT_EQ(State().status, Status::Over);
+    EXPECT_EQ(OtherThan(Shown(), kFace, 123, 203, 557, 317).count, 0) << "the result";
 }
 
 // The panel's caps show the keys a settings file binds, guide or not: only the cap of the key bound

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/GuideTexts.h"
 #include "graphics/Texts.h"
 #include "support/Bmp.h"
 #include "support/GameData.h"
@@ -35,6 +36,26 @@ const std::vector<WrittenText> kWrittenTexts {
     { "red wins the match", kRedWinsMatchText },
     { "blue wins the match", kBlueWinsMatchText },
     { "time left", kTimeLeftLabel },
+    { "guide: two players", kGuideTwoPlayersText },
+    { "guide: against the computer", kGuideAgainstComputerText },
+    { "guide: opponent label", kGuideOpponentLabel },
+    { "guide: the chaser", kGuideChaserName },
+    { "guide: the bomber", kGuideBomberName },
+    { "guide: press", kGuidePressLabel },
+    { "guide: to start", kGuideToStartText },
+    { "guide: or the pad", kGuideOrPadLabel },
+    { "guide: paused", kGuidePausedText },
+    { "guide: muted", kGuideMutedText },
+    { "guide: mode label", kGuideModeLabel },
+    { "guide: red wins", kGuideRedWinsText },
+    { "guide: green wins", kGuideGreenWinsText },
+    { "guide: draw", kGuideDrawText },
+    { "guide: new game", kGuideNewGameText },
+    { "guide: bombs label", kGuideBombsLabel },
+    { "guide: reach label", kGuideReachLabel },
+    { "guide: score label", kGuideScoreLabel },
+    { "guide: round time label", kGuideRoundTimeLabel },
+    { "guide: seconds", kGuideSecondsUnit },
 };
 
 TEST(Texts, WithoutACatalogueEveryTextIsAsWritten)
