@@ -138,10 +138,14 @@ void DrawResult(const GuideScene& guide, const Texts& texts, Display& display)
     Centred(display, std::string(texts(kGuideNewGameText)), kFieldCentreX, top, kInk);
 }
 
-void DrawBag(Display& display, const platform::Rect& bar, uint32_t colour, const std::string& text)
+// In a match the score's marks sit at the right end of the bar (five at most in a row, 9 pixels
+// apart), so the text keeps left of them, as far as it fits.
+void DrawBag(Display& display, const platform::Rect& bar, uint32_t colour, const std::string& text, int32_t marks)
 {
     display.Fill(colour, bar);
-    Centred(display, text, (bar.left + bar.right) / 2, bar.top, kInk);
+    const int32_t right = marks > 0 ? bar.right - std::min(marks, 5) * 9 : bar.right;
+    const int32_t left = std::max(bar.left + 2, (bar.left + right - TextWidth(text)) / 2);
+    display.Text(left, bar.top, text, kInk);
 }
 
 std::string BagText(const GuideScene::Bag& bag, const Texts& texts)
@@ -241,7 +245,8 @@ GuideScene GuideOf(const GameState& state, bool muted)
     if (state.match.rules.Played()) {
         // the round's time only once it is over: while it runs the guide shows none, so it need not repaint
         const uint32_t seconds = state.status == Status::Over ? state.match.playedMillis / 1000 : 0;
-        guide.match = GuideScene::Match{ state.match.score[0], state.match.score[1], seconds };
+        guide.match = GuideScene::Match{ state.match.score[0], state.match.score[1], seconds,
+                                         static_cast<int32_t>(state.match.rules.wins) };
     }
     return guide;
 }
@@ -276,9 +281,10 @@ void DrawGuide(const GuideScene& guide, const Texts& texts, Display& display)
         DrawRing(display, FlashRect(square), kBannerEdge, kFlashWidth);
     for (const GuideScene::Caught& caught : guide.caught)
         DrawRing(display, FigureRect(caught.square), kCaughtRing, kCaughtRingWidth);
-    DrawBag(display, kRedBarRect, kRedBar, BagText(guide.bags[0], texts));
+    const int32_t marks = guide.match ? guide.match->wins : 0;
+    DrawBag(display, kRedBarRect, kRedBar, BagText(guide.bags[0], texts), marks);
     DrawBag(display, kGreenBarRect, kGreenBar,
-            guide.mode == Mode::TwoPlayers ? BagText(guide.bags[1], texts) : std::string(texts(guide.opponent)));
+            guide.mode == Mode::TwoPlayers ? BagText(guide.bags[1], texts) : std::string(texts(guide.opponent)), marks);
     if (guide.status == Status::Ready)
         DrawPrompt(guide, texts, display);
     if (guide.status == Status::Paused) {

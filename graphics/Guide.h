@@ -29,6 +29,7 @@ struct GuideScene {
         int32_t redWins = 0;
         int32_t greenWins = 0;
         uint32_t roundSeconds = 0;
+        int32_t wins = 0;  // the round wins the match is played to: the marks at the bars' right ends
 
         bool operator==(const Match&) const = default;
     };

@@ -137,6 +137,9 @@ bool ScenePainter::FinishFrame(uint32_t milliseconds, const Outcome& outcome)
             PaintCharacter(Event{ .kind = EventKind::CharacterShown, .side = caught.side, .square = caught.square,
                                   .facing = caught.facing, .lastFacing = caught.lastFacing });
         DrawGuide(m_next.guide, m_texts, m_display);
+        // the score's marks stay in sight over the guide's bars
+        if (m_next.guide.on && m_next.match)
+            PaintScore(*m_next.match);
     }
     m_display.ClipTo(m_drawn.Common(band).Rects());
     if (m_display.Text(kStatusX, m_display.Height() - kStatusRise, m_next.status, kStatusColour))

@@ -257,9 +257,9 @@ TEST(GuideOf, NamesTheOpponentAndTheMatchOfTheState)
     state.match.score = { 2, 1 };
     state.match.playedMillis = 42'900;
     state.status = Status::Playing;
-    EXPECT_EQ(GuideOf(state, false).match, (GuideScene::Match{ 2, 1, 0 }));
+    EXPECT_EQ(GuideOf(state, false).match, (GuideScene::Match{ 2, 1, 0, 3 }));
     state.status = Status::Over;
-    EXPECT_EQ(GuideOf(state, false).match, (GuideScene::Match{ 2, 1, 42 }));
+    EXPECT_EQ(GuideOf(state, false).match, (GuideScene::Match{ 2, 1, 42, 3 }));
 }
 
 // The pixels within the rectangle that are not of the colour.
