@@ -141,7 +141,8 @@ std::optional<Outcome> Lockstep::Advance(GameState& state, const Intents& local,
         }
     }
     SendInputs();
-    Receive(HaveTheirs(m_nextStep) ? 0 : waitMs, now);
+    m_waited = waitMs > 0 && !HaveTheirs(m_nextStep);
+    Receive(m_waited ? waitMs : 0, now);
     if (m_ending != Ending::None)
         return std::nullopt;
     if (HaveTheirs(m_nextStep))
