@@ -177,8 +177,12 @@ int main(int argc, char** argv)
         const double before = CpuMicroseconds();
         const std::optional<Outcome> outcome = game->Advance(state, keys, frameStart, kFrameMs - 5);
         const double after = CpuMicroseconds();
+        // as the game's loop paces it: a frame that waited for the other side's input starts when it came
+        uint32_t paceFrom = frameStart;
         if (outcome) {
             const uint32_t now = platform::GetTickCount();
+            if (game->WaitedForTheirs())
+                paceFrom = now;
             longestGap = std::max(longestGap, now - lastPlayed);
             lastPlayed = now;
             if (frame < readAt.size() && readAt[frame])
@@ -199,7 +203,7 @@ int main(int argc, char** argv)
             networkCpu += after - before;
             ++costFrames;
         }
-        const uint32_t spent = platform::GetTickCount() - frameStart;
+        const uint32_t spent = platform::GetTickCount() - paceFrom;
         if (spent < kFrameMs)
             std::this_thread::sleep_for(std::chrono::milliseconds(kFrameMs - spent));
     }

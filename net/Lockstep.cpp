@@ -141,7 +141,10 @@ std::optional<Outcome> Lockstep::Advance(GameState& state, const Intents& local,
         }
     }
     SendInputs();
-    Receive(HaveTheirs(m_nextStep) ? 0 : waitMs, now);
+    Receive(0, now);
+    m_waited = waitMs > 0 && m_ending == Ending::None && !HaveTheirs(m_nextStep);
+    if (m_waited)
+        Receive(waitMs, now);
     if (m_ending != Ending::None)
         return std::nullopt;
     if (HaveTheirs(m_nextStep))

@@ -76,6 +76,9 @@ public:
     // This side's player leaves: the other side is told (waiting up to kLeaveWaitMs for its answer).
     void Leave();
 
+    // Whether the last Advance had to wait for the other side's input of the frame it plays.
+    bool WaitedForTheirs() const { return m_waited; }
+
     Ending Ended() const { return m_ending; }
     // For the log: why the game ended, naming the frame when the games went apart.
     const std::string& EndText() const { return m_endText; }
@@ -119,6 +122,7 @@ private:
     std::vector<Hash> m_theirHashes;  // those come for frames not played yet
     uint32_t m_lastHeard = 0;
     bool m_heardOnce = false;
+    bool m_waited = false;
     size_t m_damaged = 0;
     Ending m_ending = Ending::None;
     std::string m_endText;

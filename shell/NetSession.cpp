@@ -108,7 +108,15 @@ bool Session::NetFrame(const Intents& intents, uint32_t now)
         WaitFrameEnd(kNetFrameTime);
         return false;
     }
-    return Show(*outcome, now);
+    const uint32_t inputsIn = platform::GetTickCount();
+    // A frame that had to wait for the other side's input starts when it came: the next frame then
+    // finds it in, and the loop sleeps once a frame, as a local one does, not for the input and again
+    // for the frame's end.
+    if (game.WaitedForTheirs())
+        m_frameStartTick = inputsIn;
+    // The status line shows the time the frame took to make, as in a local game: a wait for the other
+    // side's input is no part of it (and, changing from frame to frame, would redraw the line each frame).
+    return Show(*outcome, inputsIn);
 }
 
 // The other side left, went silent or played otherwise: told on the screen and in the log, and the

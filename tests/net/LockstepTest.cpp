@@ -116,6 +116,22 @@ void PlayBoth(Pair& pair, size_t frames, uint32_t from = kStartTick)
     }
 }
 
+// A frame whose input from the other side is in plays at once; one whose input is not waits for it and
+// says so, for the game's loop to start that frame when the input came.
+TEST(Lockstep, AFrameSaysWhetherItWaitedForTheOtherSidesInput)
+{
+    std::unique_ptr<Pair> pair = Connect();
+    ASSERT_TRUE(pair);
+    Side& host = pair->host;
+    ASSERT_TRUE(host.link->Advance(host.state, {}, kStartTick, 5)) << "frame 0 holds nothing on both sides";
+    EXPECT_FALSE(host.link->WaitedForTheirs());
+    EXPECT_FALSE(host.link->Advance(host.state, {}, kStartTick + 30, 5)) << "the joiner sent nothing for frame 1";
+    EXPECT_TRUE(host.link->WaitedForTheirs());
+    ASSERT_TRUE(pair->joiner.Pass({}, kStartTick + 30));
+    ASSERT_TRUE(host.link->Advance(host.state, {}, kStartTick + 60, 500));
+    EXPECT_FALSE(host.link->WaitedForTheirs()) << "the joiner's input was in before the pass";
+}
+
 TEST(Lockstep, BothSidesPlayTheSameGameOnTheHostsRulesAndMap)
 {
     std::unique_ptr<Pair> pair = Connect();
