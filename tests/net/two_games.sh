@@ -30,6 +30,7 @@
 
 TWO_GAMES_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$TWO_GAMES_DIR/../e2e/xvfb.sh"
+source "$TWO_GAMES_DIR/game_folder.sh"
 readonly kHostAddress=10.77.0.1
 
 TWO_GAMES_WORK=$(mktemp -d "${TMPDIR:-/tmp}/kabloom-two-games-XXXXXX")

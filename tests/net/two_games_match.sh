@@ -30,19 +30,10 @@ LINK=tm$$
 trap 'two_games_stop; "$link" down "$LINK"' EXIT
 "$link" up "$LINK" 100 20 2
 
-prepare_folder() {
-  local data
-  data=$(dirname "$GAME")
-  mkdir -p "$1/map"
-  cp "$GAME" "$1/kabloom"
-  cp "$data/Config.xml" "$1/"
-  cp -r "$data/Image" "$data/Sound" "$1/"
-  cp "$data/map/classic.map" "$1/map/"
-}
 HOST_FOLDER=$TWO_GAMES_WORK/host
 JOIN_FOLDER=$TWO_GAMES_WORK/join
-prepare_folder "$HOST_FOLDER"
-prepare_folder "$JOIN_FOLDER"
+two_games_folder "$HOST_FOLDER"
+two_games_folder "$JOIN_FOLDER"
 settings=$TWO_GAMES_WORK/host-config
 mkdir -p "$settings/kabloom"
 printf '[match]\nround_seconds = 5\n' >"$settings/kabloom/settings.toml"

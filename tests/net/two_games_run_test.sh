@@ -24,17 +24,9 @@ fail() {
 }
 work=$(mktemp -d "${TMPDIR:-/tmp}/kabloom-run-test-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-prepare_folder() {
-  local data
-  data=$(dirname "$GAME")
-  mkdir -p "$1/map"
-  cp "$GAME" "$1/kabloom"
-  cp "$data/Config.xml" "$1/"
-  cp -r "$data/Image" "$data/Sound" "$1/"
-  cp "$data/map/classic.map" "$1/map/"
-}
-prepare_folder "$work/host"
-prepare_folder "$work/join"
+source "$(dirname "${BASH_SOURCE[0]}")/game_folder.sh"
+two_games_folder "$work/host"
+two_games_folder "$work/join"
 export SDL_AUDIODRIVER=dummy
 
 # The joiner starts its game with a script step, the host with a start step.

@@ -29,20 +29,10 @@ LINK=tg$$
 trap 'two_games_stop; "$link" down "$LINK"' EXIT
 "$link" up "$LINK" 100 20 0
 
-# A folder of its own for each game, with the shipped data and one map.
-prepare_folder() {
-  local data
-  data=$(dirname "$GAME")
-  mkdir -p "$1/map"
-  cp "$GAME" "$1/kabloom"
-  cp "$data/Config.xml" "$1/"
-  cp -r "$data/Image" "$data/Sound" "$1/"
-  cp "$data/map/classic.map" "$1/map/"
-}
 HOST_FOLDER=$TWO_GAMES_WORK/host
 JOIN_FOLDER=$TWO_GAMES_WORK/join
-prepare_folder "$HOST_FOLDER"
-prepare_folder "$JOIN_FOLDER"
+two_games_folder "$HOST_FOLDER"
+two_games_folder "$JOIN_FOLDER"
 export SDL_AUDIODRIVER=dummy
 
 # The stand-in runs beside the game, which takes over the command's process (and so its window).
