@@ -301,6 +301,10 @@ bool Take(Reader& reader, Start& start)
         return reader.Fail("the rules carry more than rules");
     start.rules = std::move(decoded.recording->rules);
     start.match = decoded.recording->match;
+    // Only the form a game of this version writes: an older version or an opponent (which the host
+    // never sends, F4 being off in a network game) would be read as something else than was sent.
+    if (RulesBytes(start.rules, start.match) != rules)
+        return reader.Fail("the rules not as this version writes them");
     uint32_t count = 0;
     if (!reader.Flag(start.listed) || !reader.U32(count))
         return false;

@@ -5,6 +5,7 @@
 
 #include "map/MapText.h"
 #include "net/Wire.h"
+#include "play/Recording.h"
 #include "support/PlayFixture.h"
 
 namespace {
@@ -138,6 +139,33 @@ TEST(Wire, CountsAndSizesOutOfRangeAreRefusedBeforeUse)
     const ReadResult rules = Read(badRules);
     EXPECT_FALSE(rules.packet);
     EXPECT_EQ(rules.error.rfind("the rules: ", 0), 0u) << rules.error;
+}
+
+// The rules travel as a replay's header: one that reads but is not what this version writes (an older
+// version's, or one naming an opponent) would come back as other bytes than were sent, and is refused.
+TEST(Wire, RulesOnlyAsThisVersionWritesThem)
+{
+    const auto startWith = [](const std::string& rules) {
+        return Body(PacketKind::Start, std::string("\3") + U32(0) + U32(0) + U32(static_cast<uint32_t>(rules.size())) + rules
+                                           + '\1' + U32(0));
+    };
+    Recording header;
+    header.rules = playtest::TestRules();
+    header.match = MatchRules{ .wins = 3, .roundSeconds = 45 };
+    const std::string written = ::Encode(header);
+    ASSERT_TRUE(Read(startWith(written)).packet) << Read(startWith(written)).error;
+
+    Recording withOpponent = header;
+    withOpponent.opponent = Opponent::Bomber;
+    // Version 1 had neither the opponent nor the match: its header ends before them.
+    std::string versionOne = written.substr(0, written.size() - 4) + '\0';
+    versionOne[written.find('\n') + 1] = 1;
+    ASSERT_TRUE(Decode(versionOne).recording) << Decode(versionOne).error;
+    for (const std::string& rules : { ::Encode(withOpponent), versionOne }) {
+        const ReadResult read = Read(startWith(rules));
+        EXPECT_FALSE(read.packet);
+        EXPECT_EQ(read.error, "the rules not as this version writes them");
+    }
 }
 
 }  // namespace
