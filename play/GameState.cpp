@@ -169,6 +169,16 @@ bool GameState::NewGame(Clock& clock, MapShelf& shelf, std::vector<Event>& event
     return true;
 }
 
+bool GameState::WaitsForKeys() const
+{
+    if (status == Status::Playing)
+        return false;
+    if (status == Status::Over && match.rules.Played() && !match.over)
+        return false;  // the next round comes by itself
+    // A bomb lying flickers, and after a result its fuse and blast still run.
+    return std::all_of(players.begin(), players.end(), [](const Player& player) { return player.bombs.bombs.empty(); });
+}
+
 Outcome GameState::Step(const Intents& intents, uint32_t now, Clock& clock, MapShelf& shelf)
 {
     Outcome outcome;

@@ -73,6 +73,10 @@ struct GameState {
     // they need to.
     Outcome Step(const Intents& intents, uint32_t now, Clock& clock, MapShelf& shelf);
 
+    // Whether a step without any key changes nothing but the random generator's seed and shows the
+    // same frame: a game waiting for F2, a pause or a result with no bomb lying and no round to come.
+    bool WaitsForKeys() const;
+
     // Whether green is a player: two humans, or one against the bomber.
     bool GreenPlays() const { return mode == Mode::TwoPlayers || opponent == Opponent::Bomber; }
     // Whether the record takes part in the game: red always, green when it is a player.

@@ -162,6 +162,7 @@ TEST_F(MatchGame, RoundsFollowByThemselvesUntilASideHasWonThenF2StartsANewMatch)
     ASSERT_EQ(state.result, Result::RedWins);
     EXPECT_EQ(state.match.score, (std::array<int32_t, 2>{ 1, 0 }));
     const uint32_t resultAt = lastFrameStart;
+    EXPECT_FALSE(state.WaitsForKeys());  // the next round comes without a key
 
     std::vector<std::string> lines;
     for (int frame = 0; frame < 1000 && state.status == Status::Over; ++frame) {
@@ -191,6 +192,7 @@ TEST_F(MatchGame, RoundsFollowByThemselvesUntilASideHasWonThenF2StartsANewMatch)
     // The match result stays.
     Frames(300);
     EXPECT_EQ(state.status, Status::Over);
+    EXPECT_TRUE(state.WaitsForKeys());
     EXPECT_EQ(state.match.round, 2);
 
     const Outcome& started = Frame(FunctionKey(&Intents::start));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 
 #include "support/PlayFixture.h"
@@ -120,6 +121,50 @@ TEST_F(Values, TwoCopiesSteppedAlikeStayEqualWithEqualHashes)
     }
     EXPECT_TRUE(*halfway == state);
     EXPECT_EQ(HashOf(*halfway), HashOf(state));
+}
+
+// A state that waits for keys is stepped without any a moment later and long after: the two frames
+// show and tell the same, and the states differ in nothing but the random seed. Everywhere else in
+// the script it does not claim to wait.
+TEST_F(Values, AStateThatWaitsForKeysStepsAlikeAtAnyLaterTime)
+{
+    constexpr int kFrames = 6000;
+    constexpr uint32_t kLongAfter = 4000;
+    ScriptedIntents intents(20261219);
+    std::map<Status, int> waiting;
+    int pausedWithBombs = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        if (state.status == Status::Paused && !state.players[0].bombs.bombs.empty())
+            ++pausedWithBombs;
+        if (state.WaitsForKeys()) {
+            ++waiting[state.status];
+            GameState soon = state;
+            GameState later = state;
+            ScriptedClock soonClock = clock;
+            ScriptedClock laterClock = clock;
+            soonClock.now += kFrameTime;
+            laterClock.now += kLongAfter;
+            const Outcome next = soon.Step(Intents{}, soonClock.Read(), soonClock, shelf);
+            const Outcome longAfter = later.Step(Intents{}, laterClock.Read(), laterClock, shelf);
+            ASSERT_EQ(longAfter.events, next.events) << "frame " << frame;
+            ASSERT_TRUE(longAfter.shownField == next.shownField && longAfter.match == next.match
+                        && longAfter.chaserMaze == next.chaserMaze) << "frame " << frame;
+            later.random = soon.random;
+            ASSERT_TRUE(later == soon) << "frame " << frame << ", status " << static_cast<int>(state.status);
+        }
+        Intents next = intents.Next();
+        if (frame / 1000 % 2 == 1) {  // spells without bombs, for pauses with none lying
+            for (SeatIntents& seat : next.seats)
+                seat.bomb = false;
+        }
+        const uint32_t now = clock.Read();
+        state.Step(next, now, clock, shelf);
+        clock.now = now + kFrameTime;
+    }
+    EXPECT_GT(waiting[Status::Ready], 0);
+    EXPECT_GT(waiting[Status::Paused], 0);
+    EXPECT_GT(waiting[Status::Over], 0);
+    EXPECT_GT(pausedWithBombs, 0);
 }
 
 // A state in the middle of a game: playing, two bombs lying, an item picked up.
