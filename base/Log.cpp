@@ -1,5 +1,6 @@
 #include "base/Log.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -48,8 +49,20 @@ std::optional<std::string> MakeWriteFolder()
     return folder;
 }
 
+namespace {
+
+std::atomic<uint64_t> g_linesWritten{ 0 };
+
+}  // namespace
+
+uint64_t LogLinesWritten()
+{
+    return g_linesWritten.load();
+}
+
 void WriteLog(const std::string& message)
 {
+    ++g_linesWritten;
     try {
         const std::optional<std::string> folder = MakeWriteFolder();
         if (!folder)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,3 +21,5 @@ std::string StateFolder(const char* xdgStateHome, const char* home);
 // Appends "YYYY-MM-DD HH:MM:SS   " + message + "\r\n" to gamelog.txt in the write folder.
 // Never fails visibly.
 void WriteLog(const std::string& message);
+// How many lines the run has asked WriteLog to write.
+uint64_t LogLinesWritten();

@@ -20,6 +20,9 @@
 namespace {
 
 constexpr uint32_t kFrameTime = 30;  // the shortest frame, in ms
+// The longest a frame waits for input while nothing can change without it: a pad plugged in, or a
+// close asked for by a signal, is taken within this time.
+constexpr uint32_t kStillFrameTime = 250;
 constexpr uint32_t kModeNoteTime = 1500;  // how long the guide names a mode just switched, in ms
 constexpr uint32_t kFlashTime = 400;      // how long the guide flashes where an item was picked up, in ms
 constexpr uint32_t kCaughtTime = 600;     // how long the guide shows a character caught, in ms
@@ -184,6 +187,7 @@ bool Session::Frame(const Intents& intents)
 {
     m_frameStartTick = platform::GetTickCount();
     const uint32_t now = platform::GetTickCount();
+    m_still = false;
 
     if (m_closing) {
         WriteLog("WindowClose");
@@ -201,7 +205,31 @@ bool Session::Frame(const Intents& intents)
         return false;
     }
 
-    return Show(Advance(intents, now), now);
+    const uint64_t linesBefore = LogLinesWritten();
+    const bool shown = Show(Advance(intents, now), now);
+    // A pad's input does not wake the wait; a frame that writes to the log writes at every frame; a
+    // recording and its playback keep the pace of every frame.
+    m_still = shown && intents == Intents{} && !m_tape.replay && !m_recorder && m_state.WaitsForKeys()
+              && !GuideShowsAMoment(now) && LogLinesWritten() == linesBefore && platform::PadCount() == 0;
+    return shown;
+}
+
+void Session::WaitWhileStill()
+{
+    if (!m_still)
+        return;
+    const uint32_t spent = platform::GetTickCount() - m_frameStartTick;
+    if (spent < kStillFrameTime)
+        platform::IdleWait(kStillFrameTime - spent);
+}
+
+// Whether the guide shows something for a moment only, which the frames to come take away.
+bool Session::GuideShowsAMoment(uint32_t now) const
+{
+    if (!m_guide)
+        return false;
+    const bool modeNote = m_modeSwitchedAt && now - *m_modeSwitchedAt < kModeNoteTime;
+    return modeNote || !m_pickUps.empty() || !m_caught.empty();
 }
 
 bool Session::StartFirstGame(Outcome& first)

@@ -87,6 +87,11 @@ public:
     // game; false when Escape or the desktop stopped the wait, or the game could not start.
     bool WaitForJoiner();
 
+    // While the game waits for keys and a frame without any would show and change nothing, the next
+    // frame need not come before the window system has input: waits for it, for at most kStillFrameTime
+    // from the frame's start.
+    void WaitWhileStill();
+
     const GameState& State() const { return m_state; }
     GameState& State() { return m_state; }
     const Display& Screen() const { return m_display; }
@@ -121,6 +126,7 @@ private:
     void UpdateGuide(const Outcome& outcome, uint32_t now);
     void NoteCharacter(const Event& event, uint32_t now);
     void WaitFrameEnd(uint32_t limit);
+    bool GuideShowsAMoment(uint32_t now) const;
     bool NetFrame(const Intents& intents, uint32_t now);
     void EndNetGame(const net::Lockstep& game);
     void ShowNotice(const std::vector<std::string>& lines);
@@ -161,4 +167,5 @@ private:
     std::array<GuideScene::Caught, 2> m_lastShown{};     // each side's character as last shown
     std::vector<std::pair<GuideScene::Caught, uint32_t>> m_caught;  // characters caught, and when
     uint32_t m_frameStartTick = 0;
+    bool m_still = false;  // the last frame asked for nothing, and the next would show and change nothing
 };

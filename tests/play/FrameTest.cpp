@@ -280,6 +280,64 @@ TEST_F(FrameTest, FrameIsPaddedToThirtyMillisecondsAndNeverShortened)
     EXPECT_EQ(clock.now, kStartTick + 30);
 }
 
+// While nothing can change without a key, the loop waits after the frame for the window system's
+// input, up to 250 ms from the frame's start. A key held, a game in play, a bomb lying, the guide's
+// passing note or a line the frame logs keep the frames at their pace.
+TEST_F(FrameTest, AFrameThatWaitsForKeysWaitsForInputUpToAQuarterSecond)
+{
+    std::vector<uint32_t> asked;
+    const auto waitAfterFrame = [&] {
+        RunFrame();
+        asked.clear();
+        clock.onIdle = [&] { asked.push_back(clock.lastIdleLimit); };
+        S().WaitWhileStill();
+        clock.onIdle = nullptr;
+        return asked;
+    };
+    const std::vector<uint32_t> rest{ 250 - 30 };
+    const std::vector<uint32_t> none;
+    EXPECT_EQ(waitAfterFrame(), rest) << "Ready";
+    keyboard.Press(platform::VK_LEFT);
+    EXPECT_EQ(waitAfterFrame(), none) << "Ready with a key held";
+    keyboard.ReleaseAll();
+
+    StartWithF2();
+    EXPECT_EQ(waitAfterFrame(), none) << "in play";
+    PassKeyGate();
+    keyboard.Press(VK_F3);
+    RunFrame();
+    keyboard.ReleaseAll();
+    ASSERT_EQ(State().status, Status::Paused);
+    EXPECT_EQ(waitAfterFrame(), rest) << "paused";
+
+    Red().bombs.bombs.push_back(Bomb{ .square = Red().square, .laidAt = State().pauseTick - 100 });
+    EXPECT_EQ(waitAfterFrame(), none) << "paused with a bomb lying";
+    Red().bombs.bombs.clear();
+
+    S().ShowGuide();
+    PassKeyGate();
+    keyboard.Press(VK_F4);
+    RunFrame();
+    keyboard.ReleaseAll();
+    const uint32_t switched = clock.now - 30;
+    ASSERT_EQ(State().status, Status::Ready);
+    EXPECT_EQ(waitAfterFrame(), none) << "the guide names the mode just switched";
+    while (clock.now - switched < 1500)
+        RunFrame();
+    EXPECT_EQ(waitAfterFrame(), rest) << "the guide's note gone";
+}
+
+TEST_F(FrameTest, AFrameThatLogsALineWaitsNoLonger)
+{
+    StartGame(kTimings, testsupport::MapWith({ { 3, 3, 77 } }));  // a cell the catalogue does not know, written at each frame
+    RunFrame();
+    std::vector<uint32_t> asked;
+    clock.onIdle = [&] { asked.push_back(clock.lastIdleLimit); };
+    S().WaitWhileStill();
+    EXPECT_EQ(asked, std::vector<uint32_t>{});
+    clock.onIdle = nullptr;
+}
+
 TEST_F(FrameTest, OnTheRealClockAFrameStepLastsAtLeastThirtyMilliseconds)
 {
     // Ticks are whole milliseconds, so 30 ticks may pass in a little over 29 ms of real time.
