@@ -25,6 +25,14 @@ uint32_t GetTickCount()
     return static_cast<uint32_t>(milliseconds);
 }
 
+int64_t NanosecondsUntilTicksPass(uint32_t milliseconds)
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    constexpr int64_t kNanosecondsPerTick = 1000000;
+    return int64_t{ milliseconds } * kNanosecondsPerTick - now.tv_nsec % kNanosecondsPerTick;
+}
+
 void IdleWait(uint32_t milliseconds)
 {
     if (g_scriptedClock) {

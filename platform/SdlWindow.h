@@ -22,6 +22,10 @@ SDL_Window* CreateSdlWindow(const char* title, int32_t width, int32_t height);
 // driver without input (headless) sleeps the whole time.
 void WaitForInput(uint32_t milliseconds);
 
+// The time from now until the tick count has moved on by the milliseconds, in nanoseconds: a sleep of
+// this long ends in the tick waited for, where one of whole milliseconds may end just before it.
+int64_t NanosecondsUntilTicksPass(uint32_t milliseconds);
+
 // Whether the key press is the one that switches between the window and full screen (F11, Alt+Enter).
 bool IsWindowModeKey(const SDL_KeyboardEvent& key);
 

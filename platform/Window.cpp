@@ -3,12 +3,15 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <poll.h>
+#include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <vector>
 
+#include "platform/Gamepad.h"
 #include "platform/SdlGamepad.h"
 #include "platform/SdlWindow.h"
 
@@ -74,14 +77,40 @@ WaitKind WaitKindOfDriver()
 
 // The first request the X connection had not sent when it was last flushed.
 unsigned long g_sentBefore = 0;
+// When SDL last took in what the window system has (SDL's own clock, ms).
+uint32_t g_lastPumpTick = 0;
+// The longest the poll of a frame leaves SDL without a look, for pads plugged in and signals (ms).
+constexpr uint32_t kLongestWithoutPump = 100;
 
 // SDL takes in what the window system has, sending the requests made before; where the window is an
 // X window, what the connection has sent is noted.
 void PumpEvents()
 {
     SDL_PumpEvents();
+    g_lastPumpTick = SDL_GetTicks();
     if (!g_windows.empty() && g_windows.front()->xDisplay)
         g_sentBefore = XNextRequest(g_windows.front()->xDisplay);
+}
+
+// Whether SDL could find nothing new on the X connection: nothing to read on it and nothing in Xlib's
+// queue or SDL's.
+bool NothingCameOnX(::Display* display)
+{
+    if (XEventsQueued(display, QueuedAlready) != 0 ||
+        SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 0)
+        return false;
+    pollfd connection { ConnectionNumber(display), POLLIN, 0 };
+    return poll(&connection, 1, 0) == 0;
+}
+
+// SDL takes in what came, unless nothing can have come: an X window with no pad open, nothing new on
+// its connection, and SDL looked not long ago. The requests made are sent before the next sleep.
+void PumpIfAnythingCame()
+{
+    ::Display* const display = g_windows.empty() ? nullptr : g_windows.front()->xDisplay;
+    if (display && PadCount() == 0 && SDL_GetTicks() - g_lastPumpTick < kLongestWithoutPump && NothingCameOnX(display))
+        return;
+    PumpEvents();
 }
 
 // Takes the next event of those held and those already in SDL's queue; the window system is not
@@ -101,6 +130,21 @@ void HoldQueuedEvents()
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
         g_heldEvents.push_back(event);
+}
+
+timespec TimespecOf(int64_t nanoseconds)
+{
+    constexpr int64_t kNanosecondsPerSecond = 1000000000;
+    return timespec { static_cast<time_t>(nanoseconds / kNanosecondsPerSecond),
+                      static_cast<long>(nanoseconds % kNanosecondsPerSecond) };
+}
+
+// A signal does not end the sleep early: only its time does.
+void SleepUntilTicksPass(uint32_t milliseconds)
+{
+    timespec left = TimespecOf(NanosecondsUntilTicksPass(milliseconds));
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
 }
 
 ::Display* XDisplayOf(SDL_Window* window)
@@ -128,7 +172,8 @@ void WaitOnX(::Display* display, uint32_t milliseconds)
     if (XEventsQueued(display, QueuedAlready) == 0 &&
         SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
         pollfd connection { ConnectionNumber(display), POLLIN, 0 };
-        if (poll(&connection, 1, static_cast<int>(milliseconds)) == 0)
+        const timespec timeout = TimespecOf(NanosecondsUntilTicksPass(milliseconds));
+        if (ppoll(&connection, 1, &timeout, nullptr) == 0)
             return;
     }
     // Input came, or a signal (a close request) woke the sleep.
@@ -160,7 +205,7 @@ void NotePress(FrameEvents& events, const SDL_KeyboardEvent& key)
 Window* TakeEvents(FrameEvents& events)
 {
     Window* toSwitch = nullptr;
-    PumpEvents();
+    PumpIfAnythingCame();
     SDL_Event event;
     while (NextEvent(event)) {
         switch (event.type) {
@@ -200,7 +245,7 @@ void WaitForInput(uint32_t milliseconds)
     switch (WaitKindOfDriver()) {
     case WaitKind::ToTheEnd:
         // Without any input there is nothing to take in before the next poll.
-        SDL_Delay(milliseconds);
+        SleepUntilTicksPass(milliseconds);
         return;
     case WaitKind::InSteps:
         SDL_Delay(std::min(milliseconds, kPolledWaitStep));

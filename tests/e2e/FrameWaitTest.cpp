@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/keysym.h>
+#include <poll.h>
 
 #include <vector>
 
@@ -79,6 +80,38 @@ TEST_F(FrameWaitTest, WhatWasTakenInBeforeAndDuringTheWaitIsKeptInOrderForThePol
     IdleWait(kLongWait);
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
     EXPECT_EQ(PollEvents().keysPressed, (std::vector<int> { KeyFromName("E"), KeyFromName("F1") }));
+}
+
+// A poll that finds nothing new on the connection leaves SDL alone, but a press another client sent,
+// lying unread on the connection, is taken at the very next poll.
+TEST_F(FrameWaitTest, APressLyingUnreadOnTheConnectionComesAtTheNextPoll)
+{
+    EXPECT_EQ(PollEvents().keysPressed, std::vector<int> {});
+    ::Display* const other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    XKeyEvent press {};
+    press.type = KeyPress;
+    press.display = other;
+    press.window = xWindow;
+    press.root = DefaultRootWindow(other);
+    press.keycode = XKeysymToKeycode(other, XK_F3);
+    press.same_screen = True;
+    ASSERT_NE(XSendEvent(other, xWindow, True, KeyPressMask, reinterpret_cast<XEvent*>(&press)), 0);
+    XSync(other, False);
+    XCloseDisplay(other);
+    pollfd connection { ConnectionNumber(display), POLLIN, 0 };
+    ASSERT_EQ(poll(&connection, 1, static_cast<int>(kLongWait)), 1) << "the press reaches the game's connection";
+    EXPECT_EQ(PollEvents().keysPressed, std::vector<int> { KeyFromName("F3") });
+}
+
+// A wait of n ticks ends once the tick count has moved on by n, never in the tick before.
+TEST_F(FrameWaitTest, AWaitNeverEndsBeforeItsTicksHavePassed)
+{
+    for (uint32_t ticks : { 1u, 2u, 7u, 7u, 7u, 7u, 7u, 7u, 7u, 7u, 30u, 30u, 30u }) {
+        const uint32_t before = GetTickCount();
+        IdleWait(ticks);
+        EXPECT_GE(GetTickCount() - before, ticks);
+    }
 }
 
 }  // namespace
