@@ -88,6 +88,8 @@ Rect ScalePart(const NearestScale& scale, const uint32_t* picture, const Rect& p
     const Rect out = OutputRectOf(scale, pictureRect);
     const size_t width = static_cast<size_t>(out.right - out.left);
     const int32_t* columns = scale.columns.data() + (out.left - scale.shown.left);
+    // Shown as wide as it is, each column shows its own.
+    const bool unscaledColumns = scale.shown.right - scale.shown.left == scale.pictureWidth;
     const uint32_t* previousSource = nullptr;
     const uint32_t* previousRow = nullptr;
     for (int32_t y = out.top; y < out.bottom; ++y) {
@@ -97,6 +99,8 @@ Rect ScalePart(const NearestScale& scale, const uint32_t* picture, const Rect& p
         // Rows showing the same picture row are copies of the first of them.
         if (source == previousSource)
             std::memcpy(row, previousRow, width * sizeof(uint32_t));
+        else if (unscaledColumns)
+            std::memcpy(row, source + columns[0], width * sizeof(uint32_t));
         else
             ScaleRow(row, source, columns, width);
         previousSource = source;
