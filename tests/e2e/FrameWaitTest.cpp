@@ -40,19 +40,22 @@ protected:
 
     void TearDown() override { Shutdown(); }
 
-    // A press as the server sends it, asked for on the game's own connection and not sent yet: only
-    // the wait's flush takes it to the server, which sends it back.
-    void AskForPress(KeySym symbol)
+    // A press of the key in the game's window, as the server sends it, asked for on the connection.
+    void AskForPressOn(::Display* connection, KeySym symbol)
     {
         XKeyEvent press {};
         press.type = KeyPress;
-        press.display = display;
+        press.display = connection;
         press.window = xWindow;
-        press.root = DefaultRootWindow(display);
-        press.keycode = XKeysymToKeycode(display, symbol);
+        press.root = DefaultRootWindow(connection);
+        press.keycode = XKeysymToKeycode(connection, symbol);
         press.same_screen = True;
-        ASSERT_NE(XSendEvent(display, xWindow, True, KeyPressMask, reinterpret_cast<XEvent*>(&press)), 0);
+        ASSERT_NE(XSendEvent(connection, xWindow, True, KeyPressMask, reinterpret_cast<XEvent*>(&press)), 0);
     }
+
+    // A press asked for on the game's own connection and not sent yet: only the wait's flush takes it
+    // to the server, which sends it back.
+    void AskForPress(KeySym symbol) { AskForPressOn(display, symbol); }
 
     platform::Window* window = nullptr;
     ::Display* display = nullptr;
@@ -89,14 +92,7 @@ TEST_F(FrameWaitTest, APressLyingUnreadOnTheConnectionComesAtTheNextPoll)
     EXPECT_EQ(PollEvents().keysPressed, std::vector<int> {});
     ::Display* const other = XOpenDisplay(nullptr);
     ASSERT_NE(other, nullptr);
-    XKeyEvent press {};
-    press.type = KeyPress;
-    press.display = other;
-    press.window = xWindow;
-    press.root = DefaultRootWindow(other);
-    press.keycode = XKeysymToKeycode(other, XK_F3);
-    press.same_screen = True;
-    ASSERT_NE(XSendEvent(other, xWindow, True, KeyPressMask, reinterpret_cast<XEvent*>(&press)), 0);
+    AskForPressOn(other, XK_F3);
     XSync(other, False);
     XCloseDisplay(other);
     pollfd connection { ConnectionNumber(display), POLLIN, 0 };
