@@ -3,7 +3,7 @@
 # a private X server of its own at 800x600: red (the host's red in the network game) walks to and fro
 # for SECONDS (10 unless given) while the game plays; the time comes from /proc (utime + stime), so it
 # holds everything a frame costs: the step, the drawing, the present and, in the network game, the
-# packets. Prints each, and the network game's time over the local one's.
+# packets. Prints each, and the network game's time over the local one's, both playing every frame.
 # Usage: bench/net_frame_cost.sh BUILD [SECONDS]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -57,7 +57,9 @@ measure() {
 folder local
 screen
 local_display=$DISPLAY
-(cd "$work/local" && DISPLAY=$local_display exec ./kabloom --window >/dev/null 2>&1) &
+# A local game runs only the frames that can change something, a network game every frame: the local
+# game records what it plays, and so plays every frame as well (a recording keeps each frame).
+(cd "$work/local" && DISPLAY=$local_display exec ./kabloom --window --record every-frame.replay >/dev/null 2>&1) &
 pids+=($!)
 focus "$local_display"
 local_ms=$(measure "${pids[0]}" "$local_display")

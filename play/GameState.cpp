@@ -179,6 +179,85 @@ bool GameState::WaitsForKeys() const
     return std::all_of(players.begin(), players.end(), [](const Player& player) { return player.bombs.bombs.empty(); });
 }
 
+namespace {
+
+// The earliest of the ticks it is given, or `now` as soon as one of them has come.
+class Soonest {
+public:
+    explicit Soonest(uint32_t now) : m_now(now) {}
+
+    void Add(uint32_t tick)
+    {
+        if (static_cast<int32_t>(tick - m_now) <= 0)
+            m_due = true;
+        else if (!m_tick || static_cast<int32_t>(tick - *m_tick) < 0)
+            m_tick = tick;
+    }
+    void Now() { m_due = true; }
+    bool Due() const { return m_due; }
+    std::optional<uint32_t> Tick() const { return m_due ? std::optional<uint32_t>(m_now) : m_tick; }
+
+private:
+    uint32_t m_now;
+    bool m_due = false;
+    std::optional<uint32_t> m_tick;
+};
+
+bool AsksToMove(const SeatIntents& seat)
+{
+    return seat.up || seat.down || seat.left || seat.right;
+}
+
+void AddPlayer(const GameState& state, const Player& player, const Intents& intents, Soonest& soonest)
+{
+    const SeatIntents& seat = IntentsOf(state, player, intents);
+    if (AsksToMove(seat) || player.moving)  // a step without a move asked ends the moving
+        soonest.Add(player.lastStep + player.stepInterval);
+    if (!AsksToMove(seat) && state.field.At(player.square) != state.field.background)
+        soonest.Now();  // standing still takes up what lies on its square
+    const BombBag& bag = player.bombs;
+    if (seat.bomb && bag.bombs.size() < bag.maxBombs)
+        soonest.Add(bag.lastLaid + player.stepInterval + 1);
+}
+
+void AddBombs(const BombBag& bag, uint32_t now, Soonest& soonest)
+{
+    for (const Bomb& bomb : bag.bombs) {
+        if (now - bomb.laidAt > bag.fuse) {
+            soonest.Now();  // a blast changes what it reaches at each step
+            return;
+        }
+        soonest.Add(bomb.flickeredAt + bomb.flickerInterval + 1);
+        soonest.Add(bomb.laidAt + bag.fuse + 1);
+    }
+}
+
+}  // namespace
+
+std::optional<uint32_t> GameState::QuietUntil(const Intents& intents, uint32_t now) const
+{
+    const bool functionKey = intents.start || intents.pause || intents.newMap || intents.switchMode;
+    if (functionKey || match.rules.Played())
+        return now;
+    if (WaitsForKeys())
+        return std::nullopt;
+    if (opponent == Opponent::Bomber || status == Status::Paused)
+        return now;  // the bomber decides at every step; a pause holds the fuses by moving each bomb on
+    Soonest soonest(now);
+    for (const Player& player : players) {
+        if (!InPlay(player))
+            continue;
+        if (status == Status::Playing && !player.hit)
+            AddPlayer(*this, player, intents, soonest);
+        AddBombs(player.bombs, now, soonest);
+    }
+    if (status == Status::Playing && !GreenPlays() && !chaser.hit)
+        soonest.Add(chaser.lastStep + 2u * chaser.stepInterval);
+    if (soonest.Due())
+        return now;
+    return soonest.Tick();
+}
+
 Outcome GameState::Step(const Intents& intents, uint32_t now, Clock& clock, MapShelf& shelf)
 {
     Outcome outcome;

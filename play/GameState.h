@@ -76,6 +76,12 @@ struct GameState {
     // Whether a step without any key changes nothing but the random generator's seed and shows the
     // same frame: a game waiting for F2, a pause or a result with no bomb lying and no round to come.
     bool WaitsForKeys() const;
+    // The earliest tick at which a step with the same intents could change more than the random seed
+    // or show another frame: the next step of a player walking or of the chaser, the next bomb a held
+    // key may lay, the next flicker or the end of a fuse. Every step before it changes nothing. `now`
+    // itself when the next step may change something (a blast, a function key, a match's clock, a
+    // pause, the bomber); nothing when only another key can change anything.
+    std::optional<uint32_t> QuietUntil(const Intents& intents, uint32_t now) const;
 
     // Whether green is a player: two humans, or one against the bomber.
     bool GreenPlays() const { return mode == Mode::TwoPlayers || opponent == Opponent::Bomber; }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ostream>
@@ -20,9 +21,9 @@
 namespace {
 
 constexpr uint32_t kFrameTime = 30;  // the shortest frame, in ms
-// The longest a frame waits for input while nothing can change without it: a pad plugged in, or a
-// close asked for by a signal, is taken within this time.
-constexpr uint32_t kStillFrameTime = 250;
+// The longest the loop goes without a frame while nothing can change without a key: a pad plugged
+// in, or a close asked for by a signal, is taken within this time.
+constexpr uint32_t kLongestQuiet = 250;
 constexpr uint32_t kModeNoteTime = 1500;  // how long the guide names a mode just switched, in ms
 constexpr uint32_t kFlashTime = 400;      // how long the guide flashes where an item was picked up, in ms
 constexpr uint32_t kCaughtTime = 600;     // how long the guide shows a character caught, in ms
@@ -187,7 +188,7 @@ bool Session::Frame(const Intents& intents)
 {
     m_frameStartTick = platform::GetTickCount();
     const uint32_t now = platform::GetTickCount();
-    m_still = false;
+    m_quietUntil.reset();
 
     if (m_closing) {
         WriteLog("WindowClose");
@@ -209,18 +210,32 @@ bool Session::Frame(const Intents& intents)
     const bool shown = Show(Advance(intents, now), now);
     // A pad's input does not wake the wait; a frame that writes to the log writes at every frame; a
     // recording and its playback keep the pace of every frame.
-    m_still = shown && intents == Intents{} && !m_tape.replay && !m_recorder && m_state.WaitsForKeys()
-              && !GuideShowsAMoment(now) && LogLinesWritten() == linesBefore && platform::PadCount() == 0;
+    if (shown && !m_tape.replay && !m_recorder && !GuideShowsAMoment(now) && LogLinesWritten() == linesBefore
+        && platform::PadCount() == 0)
+        m_quietUntil = m_state.QuietUntil(intents, now).value_or(now + kLongestQuiet);
     return shown;
 }
 
-void Session::WaitWhileStill()
+// The frames the loop would run before the rules may change, with the keys as they are, would change
+// nothing: the next frame comes at the first frame tick from then (at most kLongestQuiet on), or at
+// the first frame tick after the window system had input, as a frame every 30 ms would take it.
+void Session::WaitWhileQuiet()
 {
-    if (!m_still)
+    if (!m_quietUntil)
         return;
-    const uint32_t spent = platform::GetTickCount() - m_frameStartTick;
-    if (spent < kStillFrameTime)
-        platform::IdleWait(kStillFrameTime - spent);
+    const uint32_t start = m_frameStartTick;
+    const auto frameTickFrom = [](uint32_t offset) { return (offset + kFrameTime - 1) / kFrameTime * kFrameTime; };
+    const uint32_t longest = kLongestQuiet / kFrameTime * kFrameTime;
+    uint32_t due = std::min(frameTickFrom(*m_quietUntil - start), longest);
+    for (;;) {
+        const uint32_t spent = platform::GetTickCount() - start;
+        if (spent >= due || platform::IsKeyDown(platform::DefaultKeyOf(platform::VK_ESCAPE)))
+            return;
+        platform::IdleWait(due - spent);
+        const uint32_t woke = platform::GetTickCount() - start;
+        if (woke < due)
+            due = std::max(frameTickFrom(woke), kFrameTime);
+    }
 }
 
 // Whether the guide shows something for a moment only, which the frames to come take away.

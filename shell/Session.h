@@ -87,10 +87,9 @@ public:
     // game; false when Escape or the desktop stopped the wait, or the game could not start.
     bool WaitForJoiner();
 
-    // While the game waits for keys and a frame without any would show and change nothing, the next
-    // frame need not come before the window system has input: waits for it, for at most kStillFrameTime
-    // from the frame's start.
-    void WaitWhileStill();
+    // While the frames to come would change nothing with the keys as they are, the next need not run
+    // before the rules may change or the window system has input: waits for the frame tick of either.
+    void WaitWhileQuiet();
 
     const GameState& State() const { return m_state; }
     GameState& State() { return m_state; }
@@ -167,5 +166,5 @@ private:
     std::array<GuideScene::Caught, 2> m_lastShown{};     // each side's character as last shown
     std::vector<std::pair<GuideScene::Caught, uint32_t>> m_caught;  // characters caught, and when
     uint32_t m_frameStartTick = 0;
-    bool m_still = false;  // the last frame asked for nothing, and the next would show and change nothing
+    std::optional<uint32_t> m_quietUntil;  // the frames until this tick would change nothing
 };

@@ -45,7 +45,7 @@ int RunLoop(Session& session, platform::Window* window, const KeyBindings& keys,
             watch(session);
         if (closing)
             break;
-        session.WaitWhileStill();
+        session.WaitWhileQuiet();
     }
     platform::HideGameWindow(window);
     return 0;

@@ -150,6 +150,28 @@ TEST_F(Bombs, WithALimitOfTwoAHeldKeyLaysTwoOnOneSquareAndNoThird)
     EXPECT_LT(bombs[1].laidAt - bombs[0].laidAt, 560u);
 }
 
+// With the bomb key held and room for another bomb, the game is quiet until the tick the next may be
+// laid, and lays it in that very tick.
+TEST_F(Bombs, AHeldKeyIsQuietUntilTheTickTheNextBombMayBeLaid)
+{
+    PlayRules rules = TestRules();
+    rules.timings.bombFuse = Timing{ 5000 };
+    rules.timings.bombFlicker = Timing{ 5000 };
+    NewGame(rules, MapWith());
+    StartPlaying();
+    Red().bombs.maxBombs = 2;
+    const Intents held = Keys(Red(), keys::Bomb);
+    LayBombAt(Red(), { 6, 7 });
+    EXPECT_EQ(state.QuietUntil(held, lastFrameStart), std::optional<uint32_t>(lastFrameStart)) << "it shows its first picture next";
+    Frame(held);
+    const uint32_t due = Red().bombs.lastLaid + Red().stepInterval + 1;
+    EXPECT_EQ(state.QuietUntil(held, lastFrameStart), std::optional<uint32_t>(due));
+    FrameAt(due - 1, held);
+    EXPECT_EQ(Red().bombs.bombs.size(), 1u);
+    FrameAt(due, held);
+    EXPECT_EQ(Red().bombs.bombs.size(), 2u);
+}
+
 TEST_F(Bombs, ABlastPassesOverLyingBombsWithoutSettingThemOff)
 {
     PlayRules rules = TestRules();

@@ -280,38 +280,57 @@ TEST_F(FrameTest, FrameIsPaddedToThirtyMillisecondsAndNeverShortened)
     EXPECT_EQ(clock.now, kStartTick + 30);
 }
 
-// While nothing can change without a key, the loop waits after the frame for the window system's
-// input, up to 250 ms from the frame's start. A key held, a game in play, a bomb lying, the guide's
-// passing note or a line the frame logs keep the frames at their pace.
-TEST_F(FrameTest, AFrameThatWaitsForKeysWaitsForInputUpToAQuarterSecond)
+// While the frames to come would change nothing with the keys as they are, the loop waits after the
+// frame for the frame tick at which the rules may change, for at most 240 ms (the last frame tick of a
+// quarter second); input coming before it has the frame of the next frame tick take it. A function key
+// held, a bomb flickering in a pause, the guide's passing note or a line the frame logs keep the frames
+// at their pace.
+TEST_F(FrameTest, TheLoopWaitsForTheFrameTickAtWhichTheRulesMayChange)
 {
     std::vector<uint32_t> asked;
-    const auto waitAfterFrame = [&] {
+    // Each wait sleeps the time asked, unless input comes `inputAfter` ms into the first.
+    const auto waitAfterFrame = [&](uint32_t inputAfter = 0) {
         RunFrame();
         asked.clear();
-        clock.onIdle = [&] { asked.push_back(clock.lastIdleLimit); };
-        S().WaitWhileStill();
+        clock.onIdle = [&] {
+            asked.push_back(clock.lastIdleLimit);
+            const uint32_t slept = inputAfter != 0 && asked.size() == 1 ? inputAfter : clock.lastIdleLimit;
+            clock.now += slept - clock.idleStep;
+        };
+        S().WaitWhileQuiet();
         clock.onIdle = nullptr;
         return asked;
     };
-    const std::vector<uint32_t> rest{ 250 - 30 };
-    const std::vector<uint32_t> none;
-    EXPECT_EQ(waitAfterFrame(), rest) << "Ready";
+    using Waits = std::vector<uint32_t>;
+    EXPECT_EQ(waitAfterFrame(), Waits{ 210 }) << "Ready";
+    EXPECT_EQ(waitAfterFrame(47), (Waits{ 210, 13 })) << "Ready, a key 47 ms into the wait: the frame at 90 ms";
     keyboard.Press(platform::VK_LEFT);
-    EXPECT_EQ(waitAfterFrame(), none) << "Ready with a key held";
+    EXPECT_EQ(waitAfterFrame(), Waits{ 210 }) << "Ready with a move held: nothing moves";
+    keyboard.ReleaseAll();
+    keyboard.Press(VK_F3);
+    EXPECT_EQ(waitAfterFrame(), Waits{}) << "a function key held";
     keyboard.ReleaseAll();
 
     StartWithF2();
-    EXPECT_EQ(waitAfterFrame(), none) << "in play";
+    EXPECT_EQ(waitAfterFrame(), Waits{ 210 }) << "in play, nobody moving";
+    keyboard.Press(platform::VK_LEFT);
+    RunFrame();  // red steps
+    const uint32_t stepped = Red().lastStep;
+    const uint32_t nextStep = stepped + static_cast<uint32_t>(kTimings.stepInterval);  // 170 ms on: the frame at 180 ms
+    EXPECT_EQ(waitAfterFrame(), Waits{ 180 - 60 }) << "red walking, one frame after its step";
+    EXPECT_GE(clock.now, nextStep);
+    RunFrame();
+    EXPECT_NE(Red().lastStep, stepped) << "the next step in the frame waited for";
+    keyboard.ReleaseAll();
+
     PassKeyGate();
     keyboard.Press(VK_F3);
     RunFrame();
     keyboard.ReleaseAll();
     ASSERT_EQ(State().status, Status::Paused);
-    EXPECT_EQ(waitAfterFrame(), rest) << "paused";
-
+    EXPECT_EQ(waitAfterFrame(), Waits{ 210 }) << "paused";
     Red().bombs.bombs.push_back(Bomb{ .square = Red().square, .laidAt = State().pauseTick - 100 });
-    EXPECT_EQ(waitAfterFrame(), none) << "paused with a bomb lying";
+    EXPECT_EQ(waitAfterFrame(), Waits{}) << "paused with a bomb lying";
     Red().bombs.bombs.clear();
 
     S().ShowGuide();
@@ -321,10 +340,10 @@ TEST_F(FrameTest, AFrameThatWaitsForKeysWaitsForInputUpToAQuarterSecond)
     keyboard.ReleaseAll();
     const uint32_t switched = clock.now - 30;
     ASSERT_EQ(State().status, Status::Ready);
-    EXPECT_EQ(waitAfterFrame(), none) << "the guide names the mode just switched";
+    EXPECT_EQ(waitAfterFrame(), Waits{}) << "the guide names the mode just switched";
     while (clock.now - switched < 1500)
         RunFrame();
-    EXPECT_EQ(waitAfterFrame(), rest) << "the guide's note gone";
+    EXPECT_EQ(waitAfterFrame(), Waits{ 210 }) << "the guide's note gone";
 }
 
 TEST_F(FrameTest, AFrameThatLogsALineWaitsNoLonger)
@@ -333,7 +352,7 @@ TEST_F(FrameTest, AFrameThatLogsALineWaitsNoLonger)
     RunFrame();
     std::vector<uint32_t> asked;
     clock.onIdle = [&] { asked.push_back(clock.lastIdleLimit); };
-    S().WaitWhileStill();
+    S().WaitWhileQuiet();
     EXPECT_EQ(asked, std::vector<uint32_t>{});
     clock.onIdle = nullptr;
 }

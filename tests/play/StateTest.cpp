@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -165,6 +166,68 @@ TEST_F(Values, AStateThatWaitsForKeysStepsAlikeAtAnyLaterTime)
     EXPECT_GT(waiting[Status::Paused], 0);
     EXPECT_GT(waiting[Status::Over], 0);
     EXPECT_GT(pausedWithBombs, 0);
+}
+
+// After each frame of a script whose keys are held for spans of frames, the state names the tick it
+// is quiet until: the frames before it, with the same keys, show and tell alike and leave the state as
+// it is but for the random seed.
+TEST_F(Values, AStateIsQuietWithTheSameKeysUntilTheTickItNames)
+{
+    constexpr int kFrames = 12000;
+    ScriptedIntents intents(20261220);
+    Intents held;
+    int heldFor = 0;
+    int quietWalking = 0;
+    int quietWithBombs = 0;
+    int quietAgainstTheChaser = 0;
+    const auto stepAt = [this](const Intents& keys, uint32_t tick, GameState& copy) {
+        ScriptedClock copyClock = clock;
+        copyClock.now = tick;
+        return copy.Step(keys, copyClock.Read(), copyClock, shelf);
+    };
+    for (int frame = 0; frame < kFrames; ++frame) {
+        if (heldFor == 0) {
+            held = intents.Next();
+            heldFor = 1 + frame % 23;
+            if (frame / 1500 % 2 == 1) {  // spells without bombs
+                for (SeatIntents& seat : held.seats)
+                    seat.bomb = false;
+            }
+        }
+        --heldFor;
+        const uint32_t now = clock.Read();
+        state.Step(held, now, clock, shelf);
+        clock.now = now + kFrameTime;
+
+        const std::optional<uint32_t> quiet = state.QuietUntil(held, now);
+        if (quiet && *quiet == now)
+            continue;
+        // the next frame, and a frame in the very tick before the one named
+        const uint32_t lastQuiet = quiet ? *quiet - 1 : now + 4000;
+        if (lastQuiet - now < kFrameTime)
+            continue;
+        for (const uint32_t tick : { now + kFrameTime, lastQuiet }) {
+            GameState copy = state;
+            const Outcome outcome = stepAt(held, tick, copy);
+            copy.random = state.random;
+            ASSERT_TRUE(copy == state) << "frame " << frame << ", a step at +" << tick - now << " of a quiet "
+                                       << (quiet ? *quiet - now : 0) << " ms";
+            ASSERT_TRUE(std::none_of(outcome.events.begin(), outcome.events.end(), [](const Event& event) {
+                return LogLineOf(event).has_value();
+            })) << "frame " << frame;
+        }
+        if (state.status == Status::Playing && lastQuiet - now >= 2 * kFrameTime) {
+            const bool walking = std::any_of(held.seats.begin(), held.seats.end(), [](const SeatIntents& seat) {
+                return seat.up || seat.down || seat.left || seat.right;
+            });
+            quietWalking += walking ? 1 : 0;
+            quietWithBombs += state.players[0].bombs.bombs.empty() ? 0 : 1;
+            quietAgainstTheChaser += state.mode == Mode::AgainstComputer ? 1 : 0;
+        }
+    }
+    EXPECT_GT(quietWalking, 50);
+    EXPECT_GT(quietWithBombs, 50);
+    EXPECT_GT(quietAgainstTheChaser, 20);
 }
 
 // A state in the middle of a game: playing, two bombs lying, an item picked up.

@@ -154,11 +154,9 @@ TEST_F(EntryTest, MMutesAndGivesTheSoundBackOncePerPress)
 {
     testsupport::WriteGameData(m_folder);
     std::vector<bool> muted;
-    // one step of the script in the middle of the wait of every frame
-    m_clock.onIdle = [this, &muted, idles = 0]() mutable {
-        if (++idles % 30 != 15)
-            return;
-        const int frame = idles / 30;
+    // one step of the script after every frame, before the loop looks at the keys again
+    int frame = 0;
+    const auto script = [this, &muted, &frame](const Session&) {
         if (frame == 2 || frame == 6)
             m_keys.Press(platform::VK_M);
         if (frame == 4 || frame == 7)
@@ -167,10 +165,10 @@ TEST_F(EntryTest, MMutesAndGivesTheSoundBackOncePerPress)
             muted.push_back(platform::IsAudioMuted());
         if (frame == 8)
             m_keys.Press(platform::VK_ESCAPE);
+        ++frame;
     };
-    EXPECT_EQ(WinMain(), 0);
-    // seen in the waits of frames 2 to 8, before the loop looks at the keys: a held M mutes once, the
-    // next press gives the sound back
+    EXPECT_EQ(WinMain(CommandLine {}, script), 0);
+    // seen after frames 2 to 8: a held M mutes once, the next press gives the sound back
     EXPECT_EQ(muted, (std::vector<bool> { false, true, true, true, true, false, false }));
     EXPECT_EQ(m_folder.LogMessages(), (Lines { "Game begin", "Game: Escape is press", "WindowClose", "Game end\n" }));
 }
