@@ -92,12 +92,17 @@ void PumpEvents()
         g_sentBefore = XNextRequest(g_windows.front()->xDisplay);
 }
 
-// Whether SDL could find nothing new on the X connection: nothing to read on it and nothing in Xlib's
-// queue or SDL's.
+// Whether neither Xlib's queue nor SDL's holds an event already taken in from the X connection.
+bool NothingHeld(::Display* display)
+{
+    return XEventsQueued(display, QueuedAlready) == 0 &&
+           SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0;
+}
+
+// Whether SDL could find nothing new on the X connection: nothing to read on it and nothing held.
 bool NothingCameOnX(::Display* display)
 {
-    if (XEventsQueued(display, QueuedAlready) != 0 ||
-        SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 0)
+    if (!NothingHeld(display))
         return false;
     pollfd connection { ConnectionNumber(display), POLLIN, 0 };
     return poll(&connection, 1, 0) == 0;
@@ -169,8 +174,7 @@ void WaitOnX(::Display* display, uint32_t milliseconds)
         XFlush(display);
         g_sentBefore = XNextRequest(display);
     }
-    if (XEventsQueued(display, QueuedAlready) == 0 &&
-        SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
+    if (NothingHeld(display)) {
         pollfd connection { ConnectionNumber(display), POLLIN, 0 };
         const timespec timeout = TimespecOf(NanosecondsUntilTicksPass(milliseconds));
         if (ppoll(&connection, 1, &timeout, nullptr) == 0)

@@ -203,11 +203,6 @@ private:
     std::optional<uint32_t> m_tick;
 };
 
-bool AsksToMove(const SeatIntents& seat)
-{
-    return seat.up || seat.down || seat.left || seat.right;
-}
-
 void AddPlayer(const GameState& state, const Player& player, const Intents& intents, Soonest& soonest)
 {
     const SeatIntents& seat = IntentsOf(state, player, intents);

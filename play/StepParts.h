@@ -25,6 +25,8 @@ void StepChaser(GameState& state, Clock& clock, Outcome& outcome);
 // A blast reaches the square: every character standing there is caught.
 void BlastSquare(GameState& state, Square square, std::vector<Event>& events);
 
+// Whether the seat asks its player to move.
+bool AsksToMove(const SeatIntents& seat);
 // The intents of the seat that drives the player record in the game's mode.
 const SeatIntents& IntentsOf(const GameState& state, const Player& player, const Intents& intents);
 

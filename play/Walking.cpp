@@ -23,11 +23,6 @@ Square AimStep(Player& player, const SeatIntents& seat)
     return target;
 }
 
-bool AsksToMove(const SeatIntents& seat)
-{
-    return seat.up || seat.down || seat.left || seat.right;
-}
-
 void PickUp(GameState& state, Player& player, const CellRule& cell, Square square, std::vector<Event>& events)
 {
     if (cell.item == Item::MoreBombs) {
@@ -62,6 +57,11 @@ void Walk(GameState& state, Player& player, const SeatIntents& seat, uint32_t no
 }
 
 }  // namespace
+
+bool AsksToMove(const SeatIntents& seat)
+{
+    return seat.up || seat.down || seat.left || seat.right;
+}
 
 void StepPlayer(GameState& state, size_t record, const Intents& intents, Clock& clock, Outcome& outcome)
 {
