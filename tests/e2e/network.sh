@@ -74,15 +74,6 @@ launch() {
   PID_OF[$side]=$!
 }
 
-wait_until() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
-
 messages() {
   [ -f "$WORK/$1/gamelog.txt" ] && cut -c 23- "$WORK/$1/gamelog.txt" | tr -d '\r'
 }

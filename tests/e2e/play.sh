@@ -98,16 +98,6 @@ press() {
   sleep 0.1
 }
 
-# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds, false once SECONDS have passed. A
-# loaded machine may hold the game back for a long while, so the tests wait for what they look for.
-wait_until() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
 
 # press_until KEY COMMAND...: holds KEY down until COMMAND succeeds (20 s at most), so that a game
 # held back by the machine's load still sees the key in one of its frames.

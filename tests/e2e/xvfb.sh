@@ -1,4 +1,5 @@
-# Sourced by the end-to-end tests and the benchmark: a private X server on a free display.
+# Sourced by the end-to-end tests and the benchmark: a private X server on a free display, and a wait
+# for what a test looks for.
 
 # Starts Xvfb on a display it chooses itself (so tests running side by side never share one) and
 # exports DISPLAY; kill_xvfb stops it. $1: the screen, 1024x768x24 unless given; further arguments go
@@ -64,4 +65,15 @@ wait_for_exit() {
     sleep 0.1
   done
   return 1
+}
+
+# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds, false once SECONDS have passed. A
+# loaded machine may hold the game back for a long while, so the tests wait for what they look for.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
 }

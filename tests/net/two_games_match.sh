@@ -71,14 +71,6 @@ red_has_marks() {
   shot "$1" "$1_now"
   [ "$(red_marks "$1_now")" -ge "$2" ]
 }
-wait_until() {
-  local tries
-  for tries in $(seq 1 $(($1 * 10))); do
-    "${@:2}" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 keyhold_until host F2 20 has_line host "Game Start" || fail "F2 did not start the first round"
 wait_for_line join "Game Start" 10 || fail "the first round did not start in the joiner's game"

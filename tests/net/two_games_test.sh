@@ -51,14 +51,6 @@ awk -v ms="$handshake" 'BEGIN { exit !(ms >= 78) }' || fail "the handshake took 
 started() {
   grep -q 'Game Start' "$1/gamelog.txt" 2>/dev/null
 }
-wait_until() {
-  local tries
-  for tries in $(seq 1 $(($1 * 10))); do
-    "${@:2}" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 keyhold_until join F2 20 started "$JOIN_FOLDER" || fail "F2 in the joiner's window did not start its game"
 sleep 1
 ! started "$HOST_FOLDER" || fail "F2 in the joiner's window started the host's game"
